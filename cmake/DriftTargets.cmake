@@ -1,0 +1,25 @@
+# drift_library(NAME SOURCES... [DEPS targets...])
+#   A static library whose public include root is the repository root, so
+#   headers are included as "engine/core/GameObject.h".
+function(drift_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# drift_tests(NAME SOURCES... [DEPS targets...])
+#   One GoogleTest executable per folder; each test case becomes a CTest test.
+function(drift_tests name)
+  if(NOT DRIFT_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE DRIFT_ASSETS_DIR="${DRIFT_ASSETS_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
-  libutf8proc-dev libidn2-dev
+  libutf8proc-dev libidn2-dev locales-all
   libbullet-dev libsdl2-dev
   python3
 )

@@ -1,0 +1,90 @@
+// Headless demo of the engine runtime: builds a small scene in code, runs a few
+// hundred frames on the virtual clock at time scale 2 and prints what ran.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace demo {
+
+/// Drives forward in physics steps and counts them.
+class Mover : public engine::MonoBehaviour {
+    ENGINE_CLASS(Mover, engine::MonoBehaviour)
+public:
+    int steps = 0;
+    void FixedUpdate() override {
+        ++steps;
+        GetTransform()->Translate(engine::Vector3(0, 0, 10.0f * engine::Time::DeltaTime()));
+    }
+};
+
+/// Announces the race phases with delayed calls and a step routine.
+class Announcer : public engine::MonoBehaviour {
+    ENGINE_CLASS(Announcer, engine::MonoBehaviour)
+public:
+    static void Describe(engine::ClassBuilder<Announcer>& c) {
+        c.Method("CountDown", &Announcer::CountDown);
+        c.Method("OnGameStart", &Announcer::OnGameStart);
+    }
+    int countDown = 3;
+    void Start() override {
+        InvokeRepeating("CountDown", 1.0f, 1.0f);
+        StartCoroutine(Lap());
+    }
+    void CountDown() {
+        if (countDown > 0) {
+            std::printf("[%6.3f game s] delayed call: count-down %d\n", engine::Time::GameTime(), countDown--);
+            return;
+        }
+        CancelInvoke("CountDown");
+        GetGameObject()->BroadcastMessage("OnGameStart");
+    }
+    void OnGameStart() { std::printf("[%6.3f game s] message: OnGameStart\n", engine::Time::GameTime()); }
+    engine::Routine Lap() {
+        co_await engine::WaitForSeconds{2.0f};
+        std::printf("[%6.3f game s] routine: waited 2 game seconds (%.3f real s)\n", engine::Time::GameTime(),
+                    engine::Time::RealtimeSinceStartup());
+        co_await engine::WaitForSecondsRealtime{1.0f};
+        std::printf("[%6.3f game s] routine: waited 1 real second more\n", engine::Time::GameTime());
+        co_await engine::WaitForFixedUpdate{};
+        std::printf("[%6.3f game s] routine: resumed after physics step %lld\n", engine::Time::GameTime(),
+                    static_cast<long long>(engine::Time::FixedStepCount()));
+    }
+};
+
+} // namespace demo
+
+int main(int argc, char** argv) {
+    int frames = 300;
+    if (argc > 1) frames = std::max(1, std::atoi(argv[1]));
+
+    engine::SceneManager::RegisterScene("demo", [] {
+        engine::GameObject* car = engine::GameObject::Create("car");
+        car->AddComponent<demo::Mover>();
+        car->AddComponent<demo::Announcer>();
+    });
+    engine::SceneManager::LoadScene("demo");
+    engine::Time::SetTimeScale(2.0f);
+    engine::Time::SetFixedDeltaTime(0.02f);
+
+    std::printf("Headless engine demo: %d frames of 1/60 s at time scale 2\n", frames);
+    engine::Runtime::Get().TickFrames(frames, 1.0 / 60.0);
+
+    engine::GameObject* car = engine::GameObject::Find("car");
+    auto* mover = car->GetComponent<demo::Mover>();
+    std::printf("frames: %lld, physics steps: %d, game time: %.3f s, real time: %.3f s, car z: %.2f m\n",
+                static_cast<long long>(engine::Time::FrameCount()), mover->steps, engine::Time::GameTime(),
+                engine::Time::RealtimeSinceStartup(), car->GetTransform()->Position().z);
+    engine::Runtime::Get().Reset();
+    return 0;
+}

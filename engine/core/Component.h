@@ -1,0 +1,120 @@
+#pragma once
+// Components live on a game object, in order. Behaviours add an enabled flag;
+// MonoBehaviour adds the engine callbacks, delayed calls and step routines.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Transform;
+
+class Component : public Object {
+    ENGINE_CLASS(Component, Object)
+public:
+    GameObject* GetGameObject() const { return m_gameObject; }
+    Transform* GetTransform() const;
+    const std::string& GetName() const override;
+    void SetName(std::string name) override;
+    const std::string& GetTag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <class T> T* GetComponent() const { return m_gameObject->GetComponent<T>(); }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        return m_gameObject->GetComponentInChildren<T>(includeInactive);
+    }
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const {
+        return m_gameObject->GetComponentInParent<T>(includeInactive);
+    }
+    template <class T> std::vector<T*> GetComponents() const { return m_gameObject->GetComponents<T>(); }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        return m_gameObject->GetComponentsInChildren<T>(includeInactive);
+    }
+
+    void SendMessage(std::string_view method, const Value& arg = {},
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver) const {
+        m_gameObject->SendMessage(method, arg, options);
+    }
+    void BroadcastMessage(std::string_view method, const Value& arg = {},
+                          SendMessageOptions options = SendMessageOptions::RequireReceiver) const {
+        m_gameObject->BroadcastMessage(method, arg, options);
+    }
+
+protected:
+    friend class GameObject;
+    friend class Runtime;
+    GameObject* m_gameObject = nullptr;
+};
+
+class Behaviour : public Component {
+    ENGINE_CLASS(Behaviour, Component)
+public:
+    bool IsEnabled() const { return m_enabled; }
+    /// Runs the enable or disable callback at once when the object is active.
+    void SetEnabled(bool value);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+protected:
+    friend class Runtime;
+    bool m_enabled = true;
+};
+
+/// Base of every scripted component.
+class MonoBehaviour : public Behaviour {
+    ENGINE_CLASS(MonoBehaviour, Behaviour)
+public:
+    ~MonoBehaviour() override;
+
+    // ---- Engine callbacks; see docs/architecture.md for the frame order ----
+    /// Once, when the component is added to an active object, or when its object first becomes active.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    /// Once, before the first physics-step or per-frame call, only while enabled.
+    virtual void Start() {}
+    virtual void Update() {}
+    /// Each physics step (fixed step of game time).
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+    /// Immediate-mode GUI pass, once a frame after rendering.
+    virtual void OnGUI() {}
+
+    // ---- Delayed calls by method name (game time; none fires at time scale 0) ----
+    /// Calls the method (without arguments) `delaySeconds` of game time from now.
+    void Invoke(std::string_view method, float delaySeconds);
+    /// Same, then again every `periodSeconds`.
+    void InvokeRepeating(std::string_view method, float delaySeconds, float periodSeconds);
+    /// Cancels every pending call of this component, or those of one method.
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view method) const;
+
+    // ---- Step routines ----
+    /// Runs the routine at once up to its first wait; it then resumes in later frames.
+    /// Fails (logged, returns an empty handle) when the object is inactive.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& routine);
+    void StopAllCoroutines();
+
+    bool HasStarted() const { return m_started; }
+
+private:
+    friend class Runtime;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enableCalled = false; // OnEnable ran without a matching OnDisable
+    std::uint32_t m_listIndex = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,237 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+GameObject::GameObject() {
+    SetName("New Game Object");
+    auto transform = std::make_unique<Transform>();
+    m_transform = transform.get();
+    m_transform->m_gameObject = this;
+    m_components.push_back(std::move(transform));
+    Runtime::Get().RegisterObject(this);
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name) {
+    auto* go = new GameObject();
+    go->SetName(std::move(name));
+    return go;
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("A game object can only be in one layer from 0 to 31; " + std::to_string(layer) + " refused.", this);
+        return;
+    }
+    m_layer = layer;
+}
+
+GameObject* GameObject::ParentObject() const {
+    Transform* p = m_transform->GetParent();
+    return p ? p->GetGameObject() : nullptr;
+}
+
+Scene* GameObject::GetScene() const {
+    const GameObject* root = this;
+    while (GameObject* p = root->ParentObject()) root = p;
+    return Runtime::Get().FindScene(root->m_sceneId);
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    bool nowActive = active && ParentAllowsActive();
+    if (nowActive == m_activeInHierarchy) return;
+    Runtime::Get().OnActiveChanged(this, nowActive);
+}
+
+bool GameObject::ParentAllowsActive() const {
+    GameObject* parent = ParentObject();
+    return parent ? parent->m_activeInHierarchy : !m_template;
+}
+
+void GameObject::MarkAsTemplate() {
+    Transform* root = m_transform->GetRoot();
+    GameObject* go = root->GetGameObject();
+    go->m_template = true;
+    Runtime::Get().MoveToTemplateScene(go);
+    go->RefreshActiveInHierarchy();
+}
+
+bool GameObject::IsTemplate() const { return m_transform->GetRoot()->GetGameObject()->m_template; }
+
+void GameObject::RefreshActiveInHierarchy() {
+    m_activeInHierarchy = m_activeSelf && ParentAllowsActive();
+    for (Transform* child : m_transform->Children()) child->GetGameObject()->RefreshActiveInHierarchy();
+}
+
+void GameObject::VisitSubtree(bool includeInactive, const std::function<bool(GameObject*)>& visit) const {
+    // Iterative so deep hierarchies cannot overflow the stack; order is parent first, children in order.
+    std::vector<GameObject*> stack{const_cast<GameObject*>(this)};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !go->m_activeInHierarchy) continue;
+        if (!visit(go)) return;
+        const auto& children = go->m_transform->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
+    }
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool runCallbacks) {
+    Component* raw = component.get();
+    raw->m_gameObject = this;
+    m_components.push_back(std::move(component));
+    if (auto* b = dynamic_cast<MonoBehaviour*>(raw)) {
+        Runtime::Get().RegisterBehaviour(b);
+        if (runCallbacks && m_activeInHierarchy) Runtime::Get().AwakeAndEnable(b);
+    }
+    return raw;
+}
+
+std::unique_ptr<Component> GameObject::DetachComponent(Component* component) {
+    for (auto it = m_components.begin(); it != m_components.end(); ++it) {
+        if (it->get() == component) {
+            std::unique_ptr<Component> owned = std::move(*it);
+            m_components.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+    const ClassInfo* info = ClassRegistry::Find(typeName);
+    if (!info || !info->IsA(Component::StaticClass())) {
+        Log::Error("AddComponent: \"" + std::string(typeName) + "\" is not a known component type.", this);
+        return nullptr;
+    }
+    if (info == &Transform::StaticClass()) {
+        Log::Error("AddComponent: a game object has exactly one Transform.", this);
+        return nullptr;
+    }
+    std::unique_ptr<Reflected> made = info->Create();
+    auto* component = dynamic_cast<Component*>(made.get());
+    if (!component) {
+        Log::Error("AddComponent: \"" + info->Name() + "\" is abstract and cannot be added.", this);
+        return nullptr;
+    }
+    made.release();
+    return AttachComponent(std::unique_ptr<Component>(component), true);
+}
+
+Component* GameObject::GetComponent(std::string_view typeName) const {
+    const ClassInfo* info = ClassRegistry::Find(typeName);
+    if (!info) return nullptr;
+    for (const auto& c : m_components)
+        if (c->GetClass().IsA(*info)) return c.get();
+    return nullptr;
+}
+
+bool GameObject::DeliverMessage(std::string_view method, const Value& arg) {
+    bool received = false;
+    // Handles: a receiver may add or destroy components while we walk the list.
+    std::vector<Handle<Component>> targets;
+    targets.reserve(m_components.size());
+    for (const auto& c : m_components) targets.emplace_back(c.get());
+    for (const Handle<Component>& h : targets) {
+        Component* c = h.Get();
+        if (!c) continue;
+        const ClassInfo& info = c->GetClass();
+        InvokeResult result = InvokeResult::NotFound;
+        try {
+            result = info.Invoke(*c, method, arg);
+        } catch (const std::exception& e) {
+            Log::Exception(e, c);
+            result = InvokeResult::Called;
+        }
+        if (result == InvokeResult::Called) {
+            received = true;
+        } else if (result == InvokeResult::ArgumentMismatch) {
+            Log::Error("Failed to call " + info.Name() + "." + std::string(method) + ": it takes no argument of kind " +
+                           std::string(ValueKindName(arg.Kind())) + ".",
+                       this);
+            received = true;
+        }
+    }
+    return received;
+}
+
+namespace {
+void ReportNoReceiver(std::string_view method, SendMessageOptions options, const GameObject* go) {
+    if (options == SendMessageOptions::RequireReceiver)
+        Log::Error("SendMessage " + std::string(method) + " has no receiver!", go);
+}
+} // namespace
+
+void GameObject::SendMessage(std::string_view method, const Value& arg, SendMessageOptions options) {
+    Handle<GameObject> self(this);
+    bool received = m_activeInHierarchy && DeliverMessage(method, arg);
+    if (!received) ReportNoReceiver(method, options, self.Get());
+}
+
+void GameObject::BroadcastMessage(std::string_view method, const Value& arg, SendMessageOptions options) {
+    std::vector<Handle<GameObject>> targets;
+    VisitSubtree(false, [&](GameObject* go) {
+        targets.emplace_back(go);
+        return true;
+    });
+    bool received = false;
+    for (const Handle<GameObject>& h : targets)
+        if (GameObject* go = h.Get(); go && go->m_activeInHierarchy) received |= go->DeliverMessage(method, arg);
+    if (!received) ReportNoReceiver(method, options, this);
+}
+
+void GameObject::SendMessageUpwards(std::string_view method, const Value& arg, SendMessageOptions options) {
+    std::vector<Handle<GameObject>> targets;
+    for (GameObject* go = this; go; go = go->ParentObject()) targets.emplace_back(go);
+    bool received = false;
+    for (const Handle<GameObject>& h : targets)
+        if (GameObject* go = h.Get(); go && go->m_activeInHierarchy) received |= go->DeliverMessage(method, arg);
+    if (!received) ReportNoReceiver(method, options, this);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    const Runtime& rt = Runtime::Get();
+    if (name.find('/') == std::string_view::npos) {
+        for (GameObject* go : rt.Objects())
+            if (go && go->m_activeInHierarchy && !go->IsDestroyPending() && go->GetName() == name) return go;
+        return nullptr;
+    }
+    // A path: the first name is a root ("/a/b" and "a/b" alike), the rest a path below it.
+    std::string_view path = name;
+    if (path.front() == '/') path.remove_prefix(1);
+    std::size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (GameObject* go : rt.Objects()) {
+        if (!go || go->ParentObject() || !go->m_activeInHierarchy || go->GetName() != rootName) continue;
+        if (rest.empty()) return go;
+        if (Transform* t = go->m_transform->Find(rest); t && t->GetGameObject()->m_activeInHierarchy)
+            return t->GetGameObject();
+    }
+    return nullptr;
+}
+
+const std::vector<GameObject*>& GameObject::All() { return Runtime::Get().Objects(); }
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    for (GameObject* go : Runtime::Get().Objects())
+        if (go && go->m_activeInHierarchy && !go->IsDestroyPending() && go->m_tag == tag) return go;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (GameObject* go : Runtime::Get().Objects())
+        if (go && go->m_activeInHierarchy && !go->IsDestroyPending() && go->m_tag == tag) out.push_back(go);
+    return out;
+}
+
+} // namespace engine

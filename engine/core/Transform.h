@@ -1,0 +1,110 @@
+#pragma once
+// Position, rotation and scale of a game object, relative to its parent.
+// World space is the scene's; local space is the parent's. Angles in degrees.
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+    ENGINE_CLASS(Transform, Component)
+public:
+    Transform() = default;
+
+    // ---- Hierarchy ----
+    Transform* GetParent() const { return m_parent; }
+    /// Re-parents (nullptr: to the scene root). With `worldPositionStays` the world pose is kept,
+    /// else the local pose is. Activity callbacks of the moved subtree run inside the call.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* GetRoot();
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    /// nullptr (and a logged error) when out of range.
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return m_children; }
+    /// Finds a descendant by a slash-separated path of names ("body/wheel_fl"), inactive ones included.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* parent) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+
+    // ---- Local pose ----
+    const Vector3& LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vector3& p) { m_localPosition = p; }
+    const Quaternion& LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quaternion& q) { m_localRotation = q; }
+    const Vector3& LocalScale() const { return m_localScale; }
+    void SetLocalScale(const Vector3& s) { m_localScale = s; }
+    /// Local rotation as Euler angles in 0..360.
+    Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { m_localRotation = Quaternion::Euler(e); }
+
+    // ---- World pose ----
+    Vector3 Position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+    /// Approximate world scale (exact without rotated non-uniform parents).
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    /// World-space axes of this object.
+    Vector3 Forward() const { return Rotation() * Vector3::forward; }
+    Vector3 Right() const { return Rotation() * Vector3::right; }
+    Vector3 Up() const { return Rotation() * Vector3::up; }
+    /// Turns the object so its forward axis points along `direction` (world up kept).
+    void SetForward(const Vector3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
+    void SetUp(const Vector3& direction) { SetRotation(Quaternion::FromToRotation(Vector3::up, direction)); }
+    void SetRight(const Vector3& direction) { SetRotation(Quaternion::FromToRotation(Vector3::right, direction)); }
+
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const;
+
+    // ---- Conversions ----
+    /// Local point to world point (position, rotation and scale).
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    /// Direction: rotation only.
+    Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(Rotation()) * d; }
+    /// Vector: rotation and scale.
+    Vector3 TransformVector(const Vector3& v) const;
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    // ---- Motion ----
+    void Translate(const Vector3& offset, Space space = Space::Self);
+    /// Translates by `offset` given in `relativeTo`'s space (world space when nullptr).
+    void Translate(const Vector3& offset, const Transform* relativeTo);
+    /// Euler angles in degrees, applied z, x, y.
+    void Rotate(const Vector3& eulers, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float angle, Space space = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
+    void LookAt(const Transform* target, const Vector3& worldUp = Vector3::up);
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    void AttachTo(Transform* parent, int index);
+    void DetachFromParent();
+
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    Vector3 m_localPosition = Vector3::zero;
+    Quaternion m_localRotation = Quaternion::identity;
+    Vector3 m_localScale = Vector3::one;
+};
+
+} // namespace engine

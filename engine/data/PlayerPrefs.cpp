@@ -1,0 +1,306 @@
+#include "engine/data/PlayerPrefs.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/FileSystem.h"
+
+#include <bit>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kFormatVersion = 1;
+
+struct PrefsState {
+    bool loaded = false;
+    bool dirty = false;
+    std::string pathOverride;
+    std::string path; // the file the loaded store came from and is saved to
+    std::map<std::string, int> ints;
+    std::map<std::string, float> floats;
+    std::map<std::string, std::string> strings;
+};
+
+PrefsState& RawState() {
+    static PrefsState state;
+    return state;
+}
+
+// RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF. The JSON writer
+// would otherwise fail on such text at Save() time, long after the bad call.
+bool IsValidUtf8(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        std::size_t length = 0;
+        std::uint32_t codePoint = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            codePoint = lead & 0x1Fu;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            codePoint = lead & 0x0Fu;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            codePoint = lead & 0x07u;
+        } else {
+            return false;
+        }
+        if (size - i < length) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) return false;
+            codePoint = (codePoint << 6) | (bytes[i + k] & 0x3Fu);
+        }
+        static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string FloatBitsText(float value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(std::bit_cast<std::uint32_t>(value)));
+    return text;
+}
+
+bool ParseFloatBits(const std::string& text, float& value) {
+    if (text.size() != 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return false;
+    std::uint32_t bits = 0;
+    const auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), bits, 16);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    value = std::bit_cast<float>(bits);
+    return true;
+}
+
+void SkipEntry(const PrefsState& state, const std::string& section, const std::string& key, const char* why) {
+    Log::Warning("Preferences file " + state.path + ": skipped \"" + key + "\" in \"" + section + "\" (" + why + ").");
+}
+
+bool ReadInt(const Json& value, int& out) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
+        out = static_cast<int>(number);
+        return true;
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(number);
+        return true;
+    }
+    return false;
+}
+
+bool ReadFloat(const Json& value, float& out) {
+    if (value.is_string()) return ParseFloatBits(value.get<std::string>(), out);
+    if (!value.is_number()) return false;
+    const double number = value.get<double>();
+    // Beyond the float range the value would silently become an infinity.
+    if (!(std::fabs(number) <= static_cast<double>(FLT_MAX))) return false;
+    out = static_cast<float>(number);
+    return true;
+}
+
+// False when the document is not of the store's shape; single bad entries are skipped.
+bool ReadDocument(const Json& root, PrefsState& state) {
+    if (!root.is_object()) return false;
+    const auto version = root.find("version");
+    if (version == root.end() || !version->is_number_integer() || version->get<std::int64_t>() != kFormatVersion)
+        return false;
+    for (const char* section : {"int", "float", "string"}) {
+        const auto it = root.find(section);
+        if (it != root.end() && !it->is_object()) return false;
+    }
+
+    if (const auto ints = root.find("int"); ints != root.end()) {
+        for (const auto& [key, value] : ints->items()) {
+            int number = 0;
+            if (ReadInt(value, number)) state.ints[key] = number;
+            else SkipEntry(state, "int", key, "not a 32-bit integer");
+        }
+    }
+    if (const auto floats = root.find("float"); floats != root.end()) {
+        for (const auto& [key, value] : floats->items()) {
+            float number = 0;
+            if (ReadFloat(value, number)) state.floats[key] = number;
+            else SkipEntry(state, "float", key, "not a float");
+        }
+    }
+    if (const auto strings = root.find("string"); strings != root.end()) {
+        for (const auto& [key, value] : strings->items()) {
+            if (value.is_string()) state.strings[key] = value.get<std::string>();
+            else SkipEntry(state, "string", key, "not a string");
+        }
+    }
+    return true;
+}
+
+void MoveAside(const std::string& path) {
+    const std::string aside = path + ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec); // replaces an older .corrupt file
+    if (ec) {
+        Log::Warning("Preferences file " + path + " could not be read and could not be moved aside (" +
+                     ec.message() + "); starting empty.");
+        return;
+    }
+    Log::Warning("Preferences file " + path + " could not be read; moved to " + aside + " and starting empty.");
+}
+
+void Load(PrefsState& state) {
+    state.loaded = true;
+    state.dirty = false;
+    state.ints.clear();
+    state.floats.clear();
+    state.strings.clear();
+    state.path = state.pathOverride.empty() ? Paths::PersistentDataPath() + "/prefs.json" : state.pathOverride;
+
+    std::error_code ec;
+    const auto status = std::filesystem::status(state.path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return; // first run
+
+    const std::optional<std::string> text = File::ReadAllText(state.path);
+    if (text) {
+        const Json root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        if (!root.is_discarded() && ReadDocument(root, state)) return;
+    }
+    state.ints.clear();
+    state.floats.clear();
+    state.strings.clear();
+    MoveAside(state.path);
+}
+
+PrefsState& Store() {
+    PrefsState& state = RawState();
+    if (!state.loaded) Load(state);
+    return state;
+}
+
+bool AcceptText(const std::string& key, const std::string* value) {
+    if (IsValidUtf8(key) && (!value || IsValidUtf8(*value))) return true;
+    Log::Warning(std::string("PlayerPrefs: ") + (IsValidUtf8(key) ? "the value" : "the key") +
+                 " is not valid UTF-8; nothing was stored.");
+    return false;
+}
+
+template <typename Map, typename Value, typename Same>
+void Put(PrefsState& state, Map& map, const std::string& key, const Value& value, Same same) {
+    const auto it = map.find(key);
+    if (it != map.end() && same(it->second, value)) return;
+    map.insert_or_assign(key, value);
+    state.dirty = true;
+}
+
+} // namespace
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    const PrefsState& state = Store();
+    const auto it = state.ints.find(key);
+    return it == state.ints.end() ? defaultValue : it->second;
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    const PrefsState& state = Store();
+    const auto it = state.floats.find(key);
+    return it == state.floats.end() ? defaultValue : it->second;
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, std::string defaultValue) {
+    const PrefsState& state = Store();
+    const auto it = state.strings.find(key);
+    return it == state.strings.end() ? defaultValue : it->second;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    PrefsState& state = Store();
+    if (!AcceptText(key, nullptr)) return;
+    Put(state, state.ints, key, value, [](int a, int b) { return a == b; });
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    PrefsState& state = Store();
+    if (!AcceptText(key, nullptr)) return;
+    // Bit comparison: -0 differs from +0 and a NaN equals itself here.
+    Put(state, state.floats, key, value,
+        [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); });
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    PrefsState& state = Store();
+    if (!AcceptText(key, &value)) return;
+    Put(state, state.strings, key, value, [](const std::string& a, const std::string& b) { return a == b; });
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    const PrefsState& state = Store();
+    return state.ints.count(key) || state.floats.count(key) || state.strings.count(key);
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    PrefsState& state = Store();
+    const std::size_t removed = state.ints.erase(key) + state.floats.erase(key) + state.strings.erase(key);
+    if (removed > 0) state.dirty = true;
+}
+
+void PlayerPrefs::DeleteAll() {
+    PrefsState& state = Store();
+    if (state.ints.empty() && state.floats.empty() && state.strings.empty()) return;
+    state.ints.clear();
+    state.floats.clear();
+    state.strings.clear();
+    state.dirty = true;
+}
+
+bool PlayerPrefs::Save() {
+    PrefsState& state = Store();
+    if (!state.dirty) return true;
+
+    Json ints = Json::object();
+    Json floats = Json::object();
+    Json strings = Json::object();
+    for (const auto& [key, value] : state.ints) ints[key] = value;
+    // A float widened to double is exact, and the writer prints doubles in their shortest
+    // round-trip form, so reading the number back and narrowing it gives the same bits.
+    for (const auto& [key, value] : state.floats)
+        floats[key] = std::isfinite(value) ? Json(static_cast<double>(value)) : Json(FloatBitsText(value));
+    for (const auto& [key, value] : state.strings) strings[key] = value;
+    const Json root = {{"version", kFormatVersion}, {"int", ints}, {"float", floats}, {"string", strings}};
+
+    // Setters refuse invalid UTF-8, so "replace" only guards against a throw.
+    const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    if (!File::WriteAllText(state.path, text)) return false;
+    state.dirty = false;
+    return true;
+}
+
+void PlayerPrefs::SetFilePathForTesting(std::string path) {
+    PrefsState& state = RawState();
+    state.pathOverride = std::move(path);
+    state.loaded = false;
+}
+
+void PlayerPrefs::ReloadForTesting() { RawState().loaded = false; }
+
+} // namespace engine

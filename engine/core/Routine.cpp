@@ -14,6 +14,19 @@ namespace {
 std::int64_t ToNs(float seconds) {
     return seconds > 0.0f ? static_cast<std::int64_t>(std::llround(static_cast<double>(seconds) * 1e9)) : 0;
 }
+void SetKind(std::coroutine_handle<> h, RoutineWait::Kind kind) {
+    RoutineWait w;
+    w.kind = kind;
+    detail::SetWait(h, std::move(w));
+}
+
+void SetCondition(std::coroutine_handle<> h, const std::function<bool()>& condition, bool resumeWhen) {
+    RoutineWait w;
+    w.kind = RoutineWait::Kind::Condition;
+    w.condition = condition;
+    w.resumeWhen = resumeWhen;
+    detail::SetWait(h, std::move(w));
+}
 } // namespace
 
 void detail::SetWait(std::coroutine_handle<> h, RoutineWait wait) { Runtime::Get().SetRoutineWait(h, std::move(wait)); }
@@ -53,11 +66,7 @@ void Coroutine::await_suspend(std::coroutine_handle<> h) const {
     detail::SetWait(h, std::move(w));
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) const {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Frame;
-    detail::SetWait(h, std::move(w));
-}
+void NextFrame::await_suspend(std::coroutine_handle<> h) const { SetKind(h, RoutineWait::Kind::Frame); }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<> h) const {
     RoutineWait w;
@@ -73,32 +82,12 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
     detail::SetWait(h, std::move(w));
 }
 
-void WaitForFixedUpdate::await_suspend(std::coroutine_handle<> h) const {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::FixedStep;
-    detail::SetWait(h, std::move(w));
-}
+void WaitForFixedUpdate::await_suspend(std::coroutine_handle<> h) const { SetKind(h, RoutineWait::Kind::FixedStep); }
 
-void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) const {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::EndOfFrame;
-    detail::SetWait(h, std::move(w));
-}
+void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) const { SetKind(h, RoutineWait::Kind::EndOfFrame); }
 
-void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Condition;
-    w.condition = condition;
-    w.resumeWhen = true;
-    detail::SetWait(h, std::move(w));
-}
+void WaitUntil::await_suspend(std::coroutine_handle<> h) const { SetCondition(h, condition, true); }
 
-void WaitWhile::await_suspend(std::coroutine_handle<> h) const {
-    RoutineWait w;
-    w.kind = RoutineWait::Kind::Condition;
-    w.condition = condition;
-    w.resumeWhen = false;
-    detail::SetWait(h, std::move(w));
-}
+void WaitWhile::await_suspend(std::coroutine_handle<> h) const { SetCondition(h, condition, false); }
 
 } // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Application.h"
+#include "engine/data/SceneFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     int frames = 300;
     if (argc > 1) frames = std::max(1, std::atoi(argv[1]));
 
+    engine::Application::Initialize();
+    engine::InstallSceneFiles();
     engine::SceneManager::RegisterScene("demo", [] {
         engine::GameObject* car = engine::GameObject::Create("car");
         car->AddComponent<demo::Mover>();

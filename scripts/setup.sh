@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libutf8proc-dev libidn2-dev locales-all
-  libbullet-dev libsdl2-dev
+  libbullet-dev libsdl2-dev libpng-dev libvorbis-dev fonts-dejavu-core libfreetype-dev
   python3
 )
 

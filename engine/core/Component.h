@@ -12,10 +12,15 @@
 
 namespace engine {
 
+class Collider;
 class Transform;
+struct Collision;
 
 class Component : public Object {
     ENGINE_CLASS(Component, Object)
+protected:
+    Component() = default;
+
 public:
     GameObject* GetGameObject() const { return m_gameObject; }
     Transform* GetTransform() const;
@@ -53,6 +58,9 @@ protected:
 
 class Behaviour : public Component {
     ENGINE_CLASS(Behaviour, Component)
+protected:
+    Behaviour() = default;
+
 public:
     bool IsEnabled() const { return m_enabled; }
     /// Runs the enable or disable callback at once when the object is active.
@@ -68,6 +76,9 @@ protected:
 /// Base of every scripted component.
 class MonoBehaviour : public Behaviour {
     ENGINE_CLASS(MonoBehaviour, Behaviour)
+protected:
+    MonoBehaviour() = default;
+
 public:
     ~MonoBehaviour() override;
 
@@ -88,6 +99,18 @@ public:
     virtual void OnApplicationQuit() {}
     /// Immediate-mode GUI pass, once a frame after rendering.
     virtual void OnGUI() {}
+
+    // ---- Physics callbacks, delivered after each physics step (see engine/physics/Collider.h) ----
+    /// A trigger started overlapping `other` (this object's collider or body is one side).
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    /// The overlap with `other` ended.
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    /// Contact began; `collision` describes the other side, normals point toward this object.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    /// Every physics step while the contact lasts, after the step of OnCollisionEnter.
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    /// The contact ended.
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
     // ---- Delayed calls by method name (game time; none fires at time scale 0) ----
     /// Calls the method (without arguments) `delaySeconds` of game time from now.
@@ -114,6 +137,7 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_enableCalled = false; // OnEnable ran without a matching OnDisable
+    bool m_startQueued = false;  // waiting in the runtime's start list
     std::uint32_t m_listIndex = 0;
 };
 

@@ -160,8 +160,11 @@ void Runtime::RunStarts() {
     pending.swap(m_pendingStart);
     for (const Handle<MonoBehaviour>& h : pending) {
         MonoBehaviour* b = h.Get();
-        if (!b || b->m_started) continue;
+        if (!b) continue;
+        b->m_startQueued = false;
+        if (b->m_started) continue;
         if (!b->IsActiveAndEnabled() || b->IsDestroyPending()) {
+            b->m_startQueued = true;
             m_pendingStart.push_back(h); // starts once it is enabled
             continue;
         }
@@ -221,9 +224,10 @@ void Runtime::AwakeAndEnable(MonoBehaviour* b) {
         b->m_enableCalled = true;
         Guarded(b, [&] { b->OnEnable(); });
         if (!h) return;
-        if (!b->m_started &&
-            std::find(m_pendingStart.begin(), m_pendingStart.end(), h) == m_pendingStart.end())
+        if (!b->m_started && !b->m_startQueued) {
+            b->m_startQueued = true;
             m_pendingStart.push_back(h);
+        }
     }
 }
 

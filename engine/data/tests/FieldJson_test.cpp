@@ -179,6 +179,9 @@ struct BadValue {
     const char* error;
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const BadValue& c, std::ostream* os) { *os << c.json; }
+
 class FieldJsonBadValueTest : public FieldJsonTest, public ::testing::WithParamInterface<BadValue> {};
 
 TEST_P(FieldJsonBadValueTest, IsReportedOnceAndChangesNothing) {

@@ -212,6 +212,9 @@ struct CorruptCase {
     std::string content;
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+
 class PlayerPrefsCorruptTest : public PlayerPrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(PlayerPrefsCorruptTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {

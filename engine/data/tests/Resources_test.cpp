@@ -181,6 +181,9 @@ struct BadFile {
     bool loads;        // a usable asset despite the problem
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const BadFile& c, std::ostream* os) { *os << c.file; }
+
 class ResourcesBadFileTest : public ResourcesTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(ResourcesBadFileTest, LogsOneErrorNamingTheFile) {

@@ -187,6 +187,9 @@ struct NodeProblem {
     const char* error;   // after "<file>: "
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const NodeProblem& c, std::ostream* os) { *os << c.error; }
+
 class SceneFileProblemTest : public SceneFileTest, public ::testing::WithParamInterface<NodeProblem> {};
 
 TEST_P(SceneFileProblemTest, LogsOneErrorWithTheNodePathAndLoadsTheRest) {

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Application.h"
+#include "engine/data/FileSystem.h"
 #include "engine/data/SceneFile.h"
 
 #include <algorithm>
@@ -68,7 +69,19 @@ public:
 
 int main(int argc, char** argv) {
     int frames = 300;
-    if (argc > 1) frames = std::max(1, std::atoi(argv[1]));
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--data-dir" && i + 1 < argc) {
+            engine::Paths::SetPersistentDataPath(argv[++i]);
+        } else if (arg == "--help") {
+            std::printf("usage: drift_demo [FRAMES] [--data-dir FOLDER]\n"
+                        "  FRAMES       frames to run (default 300)\n"
+                        "  --data-dir   where saved data goes (also: environment variable DRIFT_DATA_DIR)\n");
+            return 0;
+        } else {
+            frames = std::max(1, std::atoi(arg.c_str()));
+        }
+    }
 
     engine::Application::Initialize();
     engine::InstallSceneFiles();

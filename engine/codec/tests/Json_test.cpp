@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,11 +52,70 @@ TEST(Json, RejectsNestingBeyondTheLimit)
     const std::string inString = "[\"\\\"" + std::string(kMaxJsonDepth + 1, '[') + "\"]";
     EXPECT_TRUE(ParseJson(inString)) << ParseJson(inString).error;
 
+    // Just past the limit, and within what the fast parser itself would take.
+    const std::string oneTooDeep = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
+    EXPECT_EQ(ParseJson(oneTooDeep).error, "JSON parse error at offset " + std::to_string(kMaxJsonDepth)
+                                               + ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    std::string objectsTooDeep;
+    for (std::size_t i = 0; i <= kMaxJsonDepth; ++i) {
+        objectsTooDeep += "{\"k\":";
+    }
+    objectsTooDeep += "1" + std::string(kMaxJsonDepth + 1, '}');
+    EXPECT_EQ(ParseJson(objectsTooDeep).error, "JSON parse error at offset " + std::to_string(5 * kMaxJsonDepth)
+                                                   + ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+
     const std::string tooDeep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
     const JsonParseResult rejected = ParseJson(tooDeep);
     EXPECT_FALSE(rejected);
     EXPECT_EQ(rejected.error, "JSON parse error at offset " + std::to_string(5 + kMaxJsonDepth - 1)
                                   + ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+}
+
+// Same value, kind of number and bits of every double included ("5" is unsigned, "-5" signed).
+void ExpectSameTree(const Json& actual, const Json& expected, const std::string& where)
+{
+    ASSERT_EQ(actual.type(), expected.type()) << where;
+    if (expected.is_number_float()) {
+        const double a = actual.get<double>();
+        const double e = expected.get<double>();
+        EXPECT_EQ(std::memcmp(&a, &e, sizeof a), 0) << where << ": " << a << " vs " << e;
+    } else if (expected.is_object()) {
+        ASSERT_EQ(actual.size(), expected.size()) << where;
+        for (auto a = actual.begin(), e = expected.begin(); e != expected.end(); ++a, ++e) {
+            EXPECT_EQ(a.key(), e.key()) << where;
+            ExpectSameTree(a.value(), e.value(), where + "." + e.key());
+        }
+    } else if (expected.is_array()) {
+        ASSERT_EQ(actual.size(), expected.size()) << where;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ExpectSameTree(actual[i], expected[i], where + "[" + std::to_string(i) + "]");
+        }
+    } else {
+        EXPECT_EQ(actual, expected) << where;
+    }
+}
+
+TEST(Json, ReadsEveryDocumentAsNlohmannDoes)
+{
+    std::string deep = std::string(kMaxJsonDepth - 2, '[') + "{\"k\":[-1.5e-3]}" + std::string(kMaxJsonDepth - 2, ']');
+    const std::vector<std::string> documents = {
+        "0", "5", "-5", "-0", "[-0]", "{\"a\":-0}", "[-0.0, -0e0, 0.0]", "\"node-0\"", "[1,-0 ]",
+        "9223372036854775807", "9223372036854775808", "18446744073709551615", "18446744073709551616",
+        "-9223372036854775808", "-9223372036854775809", "[123456789012345678901234567890, -1e25]",
+        "[0.1, 1e-400, -1e-400, 4.9e-324, 2.2250738585072011e-308, 1.7976931348623157e308, 1E2, 1.0e+2]",
+        "[3.4028235677973366e38, 0.30000000000000004, 123.456e-7, 9007199254740993]",
+        R"(["\u00fc", "\ud83d\ude00", "\uDBFF\uDFFF", "a\u0000b", "\"\\\/\b\f\n\r\t", "Gr\u00fc\u00dfe \u20ac"])",
+        "\"Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x98\x80 \x7f\"",
+        R"({"a":1,"b":2,"a":{"x":[3]}})", R"({"k":[1],"k":2,"k":null})", R"({"":"", "e":{}, "f":[]})",
+        " \t\r\n{ \"a\" : [ true , false , null ] }\n", "\xef\xbb\xbf[1]", std::string("[1]\0trailing", 12),
+        deep,
+    };
+    for (const std::string& text : documents) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const JsonParseResult result = ParseJson(text);
+        ASSERT_TRUE(result) << result.error;
+        ExpectSameTree(result.value, Json::parse(text), "");
+    }
 }
 
 TEST(Json, UnicodeEscapesDecodeToUtf8)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -17,19 +18,6 @@ namespace {
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 
 std::int64_t SecondsToNs(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e9)); }
-
-// Engine callbacks never let an exception escape into the frame loop: it is logged
-// against the component and the frame goes on.
-template <class F>
-void Guarded(const Object* context, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Exception(e, context);
-    } catch (...) {
-        Log::Error("Unknown exception in an engine callback.", context);
-    }
-}
 
 // Parent-first list of the objects of a subtree, inactive ones included.
 std::vector<GameObject*> Subtree(GameObject* root) {

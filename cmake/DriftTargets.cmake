@@ -23,3 +23,13 @@ function(drift_tests name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
+
+# drift_link_whole(TARGET libs...)
+#   Links libraries whole into an executable: classes that are only ever created by name
+#   (from scene and template files) register from static objects that the linker would
+#   otherwise drop.
+function(drift_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()

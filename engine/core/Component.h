@@ -100,6 +100,12 @@ public:
     /// Immediate-mode GUI pass, once a frame after rendering.
     virtual void OnGUI() {}
 
+    // ---- Rendering callbacks, delivered in the render step (see engine/render/Renderer.h) ----
+    /// A renderer on this object became seen by at least one camera.
+    virtual void OnBecameVisible() {}
+    /// A renderer on this object is no longer seen by any camera.
+    virtual void OnBecameInvisible() {}
+
     // ---- Physics callbacks, delivered after each physics step (see engine/physics/Collider.h) ----
     /// A trigger started overlapping `other` (this object's collider or body is one side).
     virtual void OnTriggerEnter(Collider* /*other*/) {}

@@ -118,7 +118,9 @@ void Runtime::Tick(double realSeconds) {
         const RoutineWait& w = e.handle.promise().wait;
         return w.kind == RoutineWait::Kind::EndOfFrame;
     });
+    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->BeginGuiPass();
     ForEachBehaviour([](MonoBehaviour* b) { b->OnGUI(); });
+    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->EndGuiPass();
 
     // 7. Destroys, then a pending scene change.
     EndOfFrame();

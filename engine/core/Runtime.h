@@ -43,6 +43,9 @@ public:
     /// Step 6.
     virtual void Render() {}
     virtual void AudioUpdate() {}
+    /// Around the frame's OnGUI calls (step 6, after the end-of-frame routines).
+    virtual void BeginGuiPass() {}
+    virtual void EndGuiPass() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}

@@ -1,5 +1,7 @@
 #include "engine/data/Material.h"
 
+#include "engine/core/Log.h"
+#include "engine/data/FileSystem.h"
 #include "engine/data/JsonAssetFile.h"
 #include "engine/data/Resources.h"
 
@@ -7,8 +9,21 @@ namespace engine {
 
 namespace {
 
+struct ShaderLookup {
+    Material::ShaderFinder find = nullptr;
+    Material::ShaderNamer name = nullptr;
+    Material::ShaderPropertyTest declares = nullptr;
+};
+
+ShaderLookup& Lookup() {
+    static ShaderLookup lookup;
+    return lookup;
+}
+
+constexpr Vector4 kDefaultScaleAndOffset(1.0f, 1.0f, 0.0f, 0.0f);
+
 template <class Map, class V>
-V Lookup(const Map& map, std::string_view name, V fallback) {
+V Find(const Map& map, std::string_view name, V fallback) {
     auto it = map.find(name);
     return it == map.end() ? fallback : V(it->second);
 }
@@ -40,24 +55,81 @@ void ReadTable(JsonAssetFile& file, std::string_view key, std::map<std::string, 
 
 } // namespace
 
-bool Material::HasProperty(std::string_view name) const {
-    return m_floats.contains(name) || m_colors.contains(name) || m_vectors.contains(name) ||
-           m_textures.contains(name);
+Material::Material(const Material& other)
+    : Asset(), m_shaderName(other.m_shaderName), m_floats(other.m_floats), m_colors(other.m_colors),
+      m_vectors(other.m_vectors), m_matrices(other.m_matrices), m_textures(other.m_textures),
+      m_textureScaleAndOffset(other.m_textureScaleAndOffset) {
+    SetName(other.GetName());
 }
 
-float Material::GetFloat(std::string_view name) const { return Lookup(m_floats, name, 0.0f); }
+void Material::InstallShaderLookup(ShaderFinder find, ShaderNamer name, ShaderPropertyTest declares) {
+    Lookup() = ShaderLookup{find, name, declares};
+}
+
+Shader* Material::GetShader() const {
+    const ShaderLookup& lookup = Lookup();
+    return lookup.find ? lookup.find(m_shaderName) : nullptr;
+}
+
+void Material::SetShader(Shader* shader) {
+    const ShaderLookup& lookup = Lookup();
+    if (!shader || !lookup.name) {
+        Log::Warning("Material.SetShader: the shader is missing; \"" + GetName() + "\" keeps \"" + m_shaderName + "\".",
+                     this);
+        return;
+    }
+    m_shaderName = lookup.name(*shader);
+}
+
+bool Material::HasProperty(std::string_view name) const {
+    const ShaderLookup& lookup = Lookup();
+    if (const Shader* shader = lookup.find ? lookup.find(m_shaderName) : nullptr) return lookup.declares(*shader, name);
+    return m_floats.contains(name) || m_colors.contains(name) || m_vectors.contains(name) ||
+           m_matrices.contains(name) || m_textures.contains(name);
+}
+
+float Material::GetFloat(std::string_view name) const { return Find(m_floats, name, 0.0f); }
 void Material::SetFloat(std::string_view name, float value) { Store(m_floats, name, value); }
-Color Material::GetColor(std::string_view name) const { return Lookup(m_colors, name, Color(0, 0, 0, 1)); }
+Color Material::GetColor(std::string_view name) const { return Find(m_colors, name, Color(0, 0, 0, 1)); }
 void Material::SetColor(std::string_view name, const Color& value) { Store(m_colors, name, value); }
-Vector4 Material::GetVector(std::string_view name) const { return Lookup(m_vectors, name, Vector4()); }
+Vector4 Material::GetVector(std::string_view name) const { return Find(m_vectors, name, Vector4()); }
 void Material::SetVector(std::string_view name, const Vector4& value) { Store(m_vectors, name, value); }
+Matrix4x4 Material::GetMatrix(std::string_view name) const { return Find(m_matrices, name, Matrix4x4::identity); }
+void Material::SetMatrix(std::string_view name, const Matrix4x4& value) { Store(m_matrices, name, value); }
 
 Texture* Material::GetTexture(std::string_view name) const {
     auto it = m_textures.find(name);
-    return it == m_textures.end() ? nullptr : it->second.Get();
+    return it == m_textures.end() ? nullptr : dynamic_cast<Texture*>(it->second.Get());
 }
 
-void Material::SetTexture(std::string_view name, Texture* texture) { Store(m_textures, name, Handle<Texture>(texture)); }
+Cubemap* Material::GetCubemap(std::string_view name) const {
+    auto it = m_textures.find(name);
+    return it == m_textures.end() ? nullptr : dynamic_cast<Cubemap*>(it->second.Get());
+}
+
+void Material::SetTexture(std::string_view name, Texture* texture) { Store(m_textures, name, Handle<Asset>(texture)); }
+void Material::SetTexture(std::string_view name, Cubemap* cubemap) { Store(m_textures, name, Handle<Asset>(cubemap)); }
+void Material::SetTexture(std::string_view name, std::nullptr_t) { Store(m_textures, name, Handle<Asset>()); }
+
+Vector2 Material::GetTextureOffset(std::string_view name) const {
+    const Vector4 st = Find(m_textureScaleAndOffset, name, kDefaultScaleAndOffset);
+    return Vector2(st.z, st.w);
+}
+
+void Material::SetTextureOffset(std::string_view name, const Vector2& offset) {
+    const Vector4 st = Find(m_textureScaleAndOffset, name, kDefaultScaleAndOffset);
+    Store(m_textureScaleAndOffset, name, Vector4(st.x, st.y, offset.x, offset.y));
+}
+
+Vector2 Material::GetTextureScale(std::string_view name) const {
+    const Vector4 st = Find(m_textureScaleAndOffset, name, kDefaultScaleAndOffset);
+    return Vector2(st.x, st.y);
+}
+
+void Material::SetTextureScale(std::string_view name, const Vector2& scale) {
+    const Vector4 st = Find(m_textureScaleAndOffset, name, kDefaultScaleAndOffset);
+    Store(m_textureScaleAndOffset, name, Vector4(scale.x, scale.y, st.z, st.w));
+}
 
 bool Material::Read(std::string_view bytes, std::string_view, const ErrorSink& error) {
     JsonAssetFile file(bytes, error);
@@ -72,15 +144,23 @@ bool Material::Read(std::string_view bytes, std::string_view, const ErrorSink& e
         } else {
             for (auto it = textures->begin(); it != textures->end(); ++it) {
                 const std::string where = "textures \"" + it.key() + "\"";
-                Texture* texture = nullptr;
                 if (it->is_string()) {
-                    texture = Resources::Load<Texture>(it->get_ref<const std::string&>());
-                    if (!texture) error(where + ": no Texture at \"" + it->get<std::string>() + "\"");
-                } else if (!it->is_null()) {
+                    const std::string& path = it->get_ref<const std::string&>();
+                    // Probing the cube map file first keeps Resources from warning about a type mismatch.
+                    if (Resources::IsValidPath(path) && File::Exists(Resources::Folder() + "/" + path + ".cubemap")) {
+                        Cubemap* cubemap = Resources::Load<Cubemap>(path);
+                        if (!cubemap) error(where + ": no Cubemap at \"" + path + "\"");
+                        SetTexture(it.key(), cubemap);
+                        continue;
+                    }
+                    Texture* texture = Resources::Load<Texture>(path);
+                    if (!texture) error(where + ": no Texture at \"" + path + "\"");
+                    SetTexture(it.key(), texture);
+                } else if (it->is_null()) {
+                    SetTexture(it.key(), nullptr);
+                } else {
                     error(where + ": expected a resource path or null");
-                    continue;
                 }
-                SetTexture(it.key(), texture);
             }
         }
     }

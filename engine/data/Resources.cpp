@@ -33,7 +33,7 @@ namespace {
 
 struct Loader {
     const ClassInfo& (*type)();
-    std::vector<std::string_view> extensions;
+    std::vector<std::string> extensions;
     /// Makes an empty asset to read the file into; nullptr for templates (built by SceneFile).
     std::unique_ptr<Asset> (*make)();
     bool readsContent = true;
@@ -41,12 +41,12 @@ struct Loader {
 
 template <class T> std::unique_ptr<Asset> Make() { return std::make_unique<T>(); }
 
-const std::vector<Loader>& Loaders() {
-    static const std::vector<Loader> loaders = {
+std::vector<Loader>& Loaders() {
+    static std::vector<Loader> loaders = {
         {&TextAsset::StaticClass, {".txt", ".json", ".xml", ".csv", ".bytes"}, &Make<TextAsset>},
         {&Texture::StaticClass, {".png"}, &Make<Texture>},
         {&Cubemap::StaticClass, {".cubemap"}, &Make<Cubemap>},
-        {&AudioClip::StaticClass, {".wav", ".audio"}, &Make<AudioClip>},
+        {&AudioClip::StaticClass, {".wav", ".ogg", ".audio"}, &Make<AudioClip>},
         {&Material::StaticClass, {".mat"}, &Make<Material>},
         {&PhysicMaterial::StaticClass, {".physicmat"}, &Make<PhysicMaterial>},
         {&Font::StaticClass, {".ttf", ".otf", ".font"}, &Make<Font>, false},
@@ -190,14 +190,14 @@ Object* Resources::Load(std::string_view path, const ClassInfo& type) {
         if (!loaderType.IsA(type)) continue;
         const Key key{std::string(path), &loaderType};
         if (Object* cached = FindCached(s, key)) return cached;
-        for (std::string_view extension : loader.extensions) {
+        for (const std::string& extension : loader.extensions) {
             std::string file = base + std::string(extension);
             if (File::Exists(file)) return LoadFile(s, loader, key, file, extension);
         }
     }
     for (const Loader& loader : Loaders()) {
         if (loader.type().IsA(type)) continue;
-        for (std::string_view extension : loader.extensions) {
+        for (const std::string& extension : loader.extensions) {
             if (!File::Exists(base + std::string(extension))) continue;
             Log::Warning("Resources.Load: \"" + std::string(path) + "\" is a " + loader.type().Name() + " (" +
                          std::string(path) + std::string(extension) + "), not a " + type.Name() + ".");
@@ -211,7 +211,7 @@ bool Resources::Exists(std::string_view path) {
     if (!CheckPath(path, "Resources.Exists")) return false;
     const std::string base = Folder() + "/" + std::string(path);
     for (const Loader& loader : Loaders())
-        for (std::string_view extension : loader.extensions)
+        for (const std::string& extension : loader.extensions)
             if (File::Exists(base + std::string(extension))) return true;
     return false;
 }
@@ -252,6 +252,13 @@ Reflected* Resources::LoadRecord(std::string_view path, const ClassInfo& type) {
     Reflected* raw = record.get();
     s.records[key] = std::move(record);
     return raw;
+}
+
+void Resources::RegisterAssetType(const ClassInfo& (*type)(), std::vector<std::string> extensions,
+                                  std::unique_ptr<Asset> (*make)()) {
+    // The type function is stored, not called: registration may run while the class itself
+    // is still being registered.
+    Loaders().push_back({type, std::move(extensions), make});
 }
 
 void Resources::ClearCache() {

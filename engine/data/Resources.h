@@ -4,9 +4,9 @@
 // Paths are relative, "/"-separated and without extension ("Languages/EN_MAIN",
 // "Prefabs/UI/Popup"); the loader tries the extensions the requested type accepts:
 //   TextAsset       .txt .json .xml .csv .bytes (first match in that order)
-//   Texture         .png            Cubemap         .cubemap
-//   AudioClip       .wav .audio     Material        .mat
-//   PhysicMaterial  .physicmat      Font            .ttf .otf .font
+//   Texture         .png              Cubemap       .cubemap
+//   AudioClip       .wav .ogg .audio  Material      .mat
+//   PhysicMaterial  .physicmat        Font          .ttf .otf .font
 //   GameObject      .prefab (a template; see SceneFile.h)
 // A base type (Object, Asset) accepts every type derived from it, in that order.
 //
@@ -15,9 +15,12 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/data/Asset.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -46,6 +49,16 @@ struct Resources {
         return static_cast<T*>(LoadRecord(path, T::StaticClass()));
     }
     static Reflected* LoadRecord(std::string_view path, const ClassInfo& type);
+
+    /// Lets a library outside engine/data make its own asset type loadable by path (for
+    /// example animation clips): files with these extensions ("." included) are read into a
+    /// new T through Asset::Read. Call it from T's Describe so it happens at registration.
+    template <class T> static void RegisterAssetType(std::vector<std::string> extensions) {
+        RegisterAssetType(&T::StaticClass, std::move(extensions),
+                          []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); });
+    }
+    static void RegisterAssetType(const ClassInfo& (*type)(), std::vector<std::string> extensions,
+                                  std::unique_ptr<Asset> (*make)());
 
     /// Nothing to do: assets stay cached until ClearCache().
     static void UnloadUnusedAssets() {}

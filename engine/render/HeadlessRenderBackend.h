@@ -1,0 +1,36 @@
+#pragma once
+// The back-end without a window: draws nothing, counts what it was asked to draw, and gives
+// a blank (opaque black) screen image.
+
+#include "engine/render/RenderBackend.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class HeadlessRenderBackend final : public RenderBackend {
+public:
+    void BeginFrame(int screenWidth, int screenHeight) override;
+    void DrawCamera(const Camera& camera, const std::vector<Renderer*>& visible) override;
+    bool DrawCubemapFaces(const Camera& camera, Asset& target, int faceMask) override;
+    void EndFrame() override;
+    std::vector<std::uint8_t> ReadScreenPixels(int width, int height) override;
+
+    /// Frames finished since creation.
+    std::int64_t FrameCount() const { return m_frames; }
+    /// Camera views drawn in the last frame, and the renderers they drew in total.
+    int CamerasDrawn() const { return m_camerasDrawn; }
+    int RenderersDrawn() const { return m_renderersDrawn; }
+    /// Cube-map faces rendered since creation.
+    std::int64_t CubemapFacesRendered() const { return m_cubemapFaces; }
+
+private:
+    std::int64_t m_frames = 0;
+    int m_camerasDrawn = 0;
+    int m_renderersDrawn = 0;
+    int m_pendingCameras = 0;
+    int m_pendingRenderers = 0;
+    std::int64_t m_cubemapFaces = 0;
+};
+
+} // namespace engine

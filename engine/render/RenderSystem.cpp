@@ -1,0 +1,179 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/Screen.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HeadlessRenderBackend.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine {
+
+namespace {
+
+bool Live(const Component* c) { return c && c->GetGameObject() && c->GetGameObject()->ActiveInHierarchy(); }
+
+} // namespace
+
+RenderSystem::RenderSystem() : m_backend(std::make_unique<HeadlessRenderBackend>()) {}
+
+RenderSystem& RenderSystem::Get() {
+    // Never freed, like the runtime: components may unregister while the process exits.
+    static RenderSystem* system = [] {
+        auto* s = new RenderSystem();
+        Runtime::Get().AddSystem(s);
+        Shader::InstallMaterialLookup();
+        return s;
+    }();
+    return *system;
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    m_backend = backend ? std::move(backend) : std::make_unique<HeadlessRenderBackend>();
+}
+
+template <class T>
+void RenderSystem::Drop(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    if (m_rendering) {
+        *it = nullptr;
+        m_needsCompact = true;
+    } else {
+        list.erase(it);
+    }
+}
+
+template <class T>
+void RenderSystem::Compact(std::vector<T*>& list) {
+    std::erase(list, nullptr);
+}
+
+void RenderSystem::Remove(Camera* camera) { Drop(m_cameras, camera); }
+void RenderSystem::Remove(Renderer* renderer) { Drop(m_renderers, renderer); }
+void RenderSystem::Remove(ParticleSystem* system) { Drop(m_particleSystems, system); }
+void RenderSystem::Remove(Animation* animation) { Drop(m_animations, animation); }
+
+void RenderSystem::QueueScreenshot(std::string path) { m_pendingScreenshots.push_back(std::move(path)); }
+
+void RenderSystem::OnRuntimeReset() {
+    m_pendingScreenshots.clear();
+    m_frames = 0;
+    m_backend = std::make_unique<HeadlessRenderBackend>();
+}
+
+void RenderSystem::Render() {
+    m_rendering = true;
+    const float gameSeconds = Time::DeltaTime();
+    const float realSeconds = Time::UnscaledDeltaTime();
+
+    // Indexed loops: a component made inside a step joins the lists and is reached at once,
+    // one freed inside a step leaves a nullptr behind.
+    for (std::size_t i = 0; i < m_animations.size(); ++i)
+        if (Animation* a = m_animations[i]; a && a->IsActiveAndEnabled()) a->Advance(gameSeconds);
+    for (std::size_t i = 0; i < m_particleSystems.size(); ++i)
+        if (ParticleSystem* p = m_particleSystems[i]; Live(p))
+            p->Simulate(p->UseUnscaledTime() ? realSeconds : gameSeconds);
+    for (std::size_t i = 0; i < m_renderers.size(); ++i)
+        if (Renderer* r = m_renderers[i]; r && r->IsActiveAndEnabled()) r->Advance(gameSeconds);
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : m_cameras)
+        if (c && c->IsActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+
+    const std::size_t rendererCount = m_renderers.size();
+    std::vector<char> seen(rendererCount, 0);
+    std::vector<Renderer*> visible;
+    m_backend->BeginFrame(Screen::Width(), Screen::Height());
+    for (Camera* camera : cameras) {
+        const FrustumPlanes planes = camera->CalculateFrustumPlanes();
+        visible.clear();
+        for (std::size_t i = 0; i < rendererCount; ++i) {
+            Renderer* r = m_renderers[i];
+            if (!r || !r->IsActiveAndEnabled() || !camera->SeesLayer(r->GetGameObject()->GetLayer())) continue;
+            Bounds bounds;
+            if (!r->ComputeBounds(bounds) || !Camera::TestPlanesAABB(planes, bounds)) continue;
+            visible.push_back(r);
+            seen[i] = 1;
+        }
+        m_backend->DrawCamera(*camera, visible);
+    }
+    m_backend->EndFrame();
+
+    std::vector<Renderer*> changed;
+    for (std::size_t i = 0; i < rendererCount; ++i) {
+        Renderer* r = m_renderers[i];
+        if (!r || r->m_isVisible == (seen[i] != 0)) continue;
+        r->m_isVisible = seen[i] != 0;
+        changed.push_back(r);
+    }
+
+    m_rendering = false;
+    if (m_needsCompact) {
+        Compact(m_cameras);
+        Compact(m_renderers);
+        Compact(m_particleSystems);
+        Compact(m_animations);
+        m_needsCompact = false;
+    }
+    DeliverVisibilityNotices(changed);
+    WriteScreenshots();
+    ++m_frames;
+}
+
+void RenderSystem::DeliverVisibilityNotices(const std::vector<Renderer*>& changed) {
+    struct Notice {
+        Handle<Renderer> renderer;
+        bool visible;
+    };
+    std::vector<Notice> notices;
+    notices.reserve(changed.size());
+    for (Renderer* r : changed) notices.push_back(Notice{Handle<Renderer>(r), r->IsVisible()});
+
+    for (const Notice& notice : notices) {
+        Renderer* r = notice.renderer.Get();
+        if (!r || !r->GetGameObject()->ActiveInHierarchy()) continue;
+        std::vector<Handle<MonoBehaviour>> receivers;
+        for (const auto& component : r->GetGameObject()->Components())
+            if (auto* b = dynamic_cast<MonoBehaviour*>(component.get())) receivers.emplace_back(b);
+        for (const Handle<MonoBehaviour>& receiver : receivers) {
+            MonoBehaviour* b = receiver.Get();
+            if (!b) continue;
+            Guarded(b, [&] {
+                if (notice.visible)
+                    b->OnBecameVisible();
+                else
+                    b->OnBecameInvisible();
+            });
+        }
+    }
+}
+
+void RenderSystem::WriteScreenshots() {
+    if (m_pendingScreenshots.empty()) return;
+    std::vector<std::string> paths = std::move(m_pendingScreenshots);
+    m_pendingScreenshots.clear();
+    const int width = Screen::Width();
+    const int height = Screen::Height();
+    const std::vector<std::uint8_t> pixels = m_backend->ReadScreenPixels(width, height);
+    for (const std::string& path : paths) {
+        std::string error;
+        if (!PngWriter::Write(path, width, height, pixels, error))
+            Log::Error("ScreenCapture: cannot write " + path + ": " + error);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The rendering step of the frame (step 6, see docs/architecture.md). Each frame, on objects
+// that are active in the hierarchy:
+//   1. animation players advance on game time and pose their objects;
+//   2. particle systems advance (game time, or real time when they ask for it);
+//   3. trails take their objects' new positions;
+//   4. every enabled camera, in depth order (then creation order), culls the enabled renderers
+//      by its culling mask and frustum and hands what it sees to the back-end;
+//   5. renderers whose "seen by any camera" state changed notify the MonoBehaviours on their
+//      object (OnBecameVisible / OnBecameInvisible);
+//   6. screenshots asked for before this point are written.
+// Components register themselves while they exist; the system is created on first use and
+// registers with the runtime.
+
+#include "engine/core/Runtime.h"
+#include "engine/render/RenderBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Animation;
+class Camera;
+class ParticleSystem;
+class Renderer;
+
+class RenderSystem final : public EngineSystem {
+public:
+    static RenderSystem& Get();
+
+    /// Replaces the back-end (nullptr: back to the headless one).
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& Backend() { return *m_backend; }
+
+    /// Live components in creation order (entries are never nullptr outside the render step).
+    const std::vector<Camera*>& Cameras() const { return m_cameras; }
+    const std::vector<Renderer*>& Renderers() const { return m_renderers; }
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return m_particleSystems; }
+
+    /// Writes a PNG of the screen at `path` in the render step of this frame (or of the next
+    /// one when this frame's is over). See ScreenCapture.h.
+    void QueueScreenshot(std::string path);
+    /// Frames rendered since start or the last runtime reset.
+    std::int64_t FrameCount() const { return m_frames; }
+
+    // Component registration (constructors and destructors).
+    void Add(Camera* camera) { m_cameras.push_back(camera); }
+    void Remove(Camera* camera);
+    void Add(Renderer* renderer) { m_renderers.push_back(renderer); }
+    void Remove(Renderer* renderer);
+    void Add(ParticleSystem* system) { m_particleSystems.push_back(system); }
+    void Remove(ParticleSystem* system);
+    void Add(Animation* animation) { m_animations.push_back(animation); }
+    void Remove(Animation* animation);
+
+    void Render() override;
+    void OnRuntimeReset() override;
+
+private:
+    RenderSystem();
+    template <class T> void Drop(std::vector<T*>& list, T* item);
+    template <class T> static void Compact(std::vector<T*>& list);
+    void DeliverVisibilityNotices(const std::vector<Renderer*>& changed);
+    void WriteScreenshots();
+
+    std::unique_ptr<RenderBackend> m_backend;
+    std::vector<Camera*> m_cameras;
+    std::vector<Renderer*> m_renderers;
+    std::vector<ParticleSystem*> m_particleSystems;
+    std::vector<Animation*> m_animations;
+    std::vector<std::string> m_pendingScreenshots;
+    bool m_rendering = false;  // lists are only nulled, not shrunk, while this is set
+    bool m_needsCompact = false;
+    std::int64_t m_frames = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
+
+#include <array>
+
+namespace engine {
+
+Renderer::Renderer() { RenderSystem::Get().Add(this); }
+
+Renderer::~Renderer() {
+    RenderSystem::Get().Remove(this);
+    for (const Handle<Material>& copy : m_owned)
+        if (Material* live = copy.Get()) Object::DestroyImmediate(live);
+}
+
+void Renderer::Describe(ClassBuilder<Renderer>& c) { c.Field("sharedMaterials", &Renderer::m_sharedMaterials); }
+
+Material* Renderer::SharedMaterial() const {
+    return m_sharedMaterials.empty() ? nullptr : m_sharedMaterials.front().Get();
+}
+
+void Renderer::SetSharedMaterial(Material* material) {
+    if (m_sharedMaterials.empty()) m_sharedMaterials.emplace_back();
+    m_sharedMaterials.front() = material;
+    if (!m_instances.empty()) m_instances.front() = nullptr;
+}
+
+std::vector<Material*> Renderer::SharedMaterials() const {
+    std::vector<Material*> out;
+    out.reserve(m_sharedMaterials.size());
+    for (const Handle<Material>& m : m_sharedMaterials) out.push_back(m.Get());
+    return out;
+}
+
+void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
+    m_sharedMaterials.assign(materials.begin(), materials.end());
+    m_instances.clear();
+}
+
+Material* Renderer::InstanceOf(std::size_t slot) {
+    Material* shared = m_sharedMaterials[slot].Get();
+    if (!shared) return nullptr;
+    if (m_instances.size() < m_sharedMaterials.size()) m_instances.resize(m_sharedMaterials.size());
+    // The slot may have been refilled through a field write (instantiation, scene files),
+    // so the copy counts only while it is still the slot's material.
+    if (m_instances[slot].Get() == shared) return shared;
+    auto* copy = new Material(*shared);
+    copy->SetName(shared->GetName() + " (Instance)");
+    m_owned.emplace_back(copy);
+    m_instances[slot] = copy;
+    m_sharedMaterials[slot] = copy;
+    return copy;
+}
+
+Material* Renderer::GetMaterial() { return m_sharedMaterials.empty() ? nullptr : InstanceOf(0); }
+
+std::vector<Material*> Renderer::GetMaterials() {
+    std::vector<Material*> out;
+    out.reserve(m_sharedMaterials.size());
+    for (std::size_t i = 0; i < m_sharedMaterials.size(); ++i) out.push_back(InstanceOf(i));
+    return out;
+}
+
+bool Renderer::HasBounds() const {
+    Bounds ignored;
+    return ComputeBounds(ignored);
+}
+
+Bounds Renderer::GetBounds() const {
+    Bounds bounds;
+    if (ComputeBounds(bounds)) return bounds;
+    return Bounds(GetTransform()->Position(), Vector3::zero);
+}
+
+Bounds Renderer::TransformBounds(const Matrix4x4& localToWorld, const Bounds& local) {
+    const Vector3 min = local.Min();
+    const Vector3 max = local.Max();
+    Bounds out(localToWorld.MultiplyPoint3x4(min), Vector3::zero);
+    for (int corner = 1; corner < 8; ++corner) {
+        const Vector3 p((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
+        out.Encapsulate(localToWorld.MultiplyPoint3x4(p));
+    }
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Base of everything that draws: the materials it draws with, its world-space bounds, and
+// whether any camera saw it in the last rendered frame. When that changes, every
+// MonoBehaviour on its object (disabled ones included) gets OnBecameVisible or
+// OnBecameInvisible in the render step of the frame.
+//
+// Materials: the shared materials are assets that other renderers may use too. The first
+// access to GetMaterial() / GetMaterials() gives the renderer its own copy of a slot's
+// material ("<name> (Instance)"), which then replaces the shared one in that slot; changes to
+// the copy affect only this renderer. Assigning a shared material to the slot ends the copy's
+// use (the next access makes a new copy). Copies belong to the renderer and are freed with it.
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/data/Material.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
+
+#include <vector>
+
+namespace engine {
+
+class Renderer : public Behaviour {
+    ENGINE_CLASS(Renderer, Behaviour)
+public:
+    ~Renderer() override;
+    static void Describe(ClassBuilder<Renderer>& c);
+
+    // ---- Materials ----
+    /// The material of the first slot; nullptr when there is none.
+    Material* SharedMaterial() const;
+    /// Sets the first slot (adding it when the renderer has no slot).
+    void SetSharedMaterial(Material* material);
+    /// One entry per slot; entries may be nullptr.
+    std::vector<Material*> SharedMaterials() const;
+    void SetSharedMaterials(const std::vector<Material*>& materials);
+    int MaterialCount() const { return static_cast<int>(m_sharedMaterials.size()); }
+    /// This renderer's own copy of the first slot's material, made on first access; nullptr
+    /// when the slot is empty.
+    Material* GetMaterial();
+    /// The same as SetSharedMaterial.
+    void SetMaterial(Material* material) { SetSharedMaterial(material); }
+    /// Own copies of every slot's material.
+    std::vector<Material*> GetMaterials();
+    void SetMaterials(const std::vector<Material*>& materials) { SetSharedMaterials(materials); }
+
+    // ---- Visibility ----
+    /// World-space box around what it draws; a box of size zero at its object's position
+    /// when it has nothing to draw.
+    Bounds GetBounds() const;
+    /// True when it has something to draw (a mesh, points...).
+    bool HasBounds() const;
+    /// Seen by at least one camera in the last rendered frame.
+    bool IsVisible() const { return m_isVisible; }
+
+protected:
+    Renderer();
+    /// World-space bounds of what it draws; false when there is nothing to draw.
+    virtual bool ComputeBounds(Bounds& bounds) const = 0;
+    /// Once a frame in the render step, before culling; `gameSeconds` is the frame's game time.
+    virtual void Advance(float /*gameSeconds*/) {}
+    /// The world-space box around a local-space box moved by `localToWorld`.
+    static Bounds TransformBounds(const Matrix4x4& localToWorld, const Bounds& local);
+
+private:
+    friend class RenderSystem;
+    Material* InstanceOf(std::size_t slot);
+
+    std::vector<Handle<Material>> m_sharedMaterials;
+    std::vector<Handle<Material>> m_instances; // per slot: the own copy in use, else none
+    std::vector<Handle<Material>> m_owned;     // every copy made, freed with the renderer
+    bool m_isVisible = false;
+};
+
+} // namespace engine

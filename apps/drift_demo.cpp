@@ -12,6 +12,10 @@
 #include "engine/data/Application.h"
 #include "engine/data/FileSystem.h"
 #include "engine/data/SceneFile.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,6 +69,20 @@ public:
     }
 };
 
+/// A crate dropped onto the ground; reports its first contact.
+class Crate : public engine::MonoBehaviour {
+    ENGINE_CLASS(Crate, engine::MonoBehaviour)
+public:
+    bool landed = false;
+    void OnCollisionEnter(const engine::Collision& collision) override {
+        if (landed) return;
+        landed = true;
+        std::printf("[%6.3f game s] physics: crate hit \"%s\" at %.2f m/s\n", engine::Time::GameTime(),
+                    collision.gameObject ? collision.gameObject->GetName().c_str() : "?",
+                    collision.relativeVelocity.Magnitude());
+    }
+};
+
 } // namespace demo
 
 int main(int argc, char** argv) {
@@ -84,11 +102,21 @@ int main(int argc, char** argv) {
     }
 
     engine::Application::Initialize();
+    engine::Physics::Initialize();
     engine::InstallSceneFiles();
     engine::SceneManager::RegisterScene("demo", [] {
         engine::GameObject* car = engine::GameObject::Create("car");
         car->AddComponent<demo::Mover>();
         car->AddComponent<demo::Announcer>();
+
+        engine::GameObject* ground = engine::GameObject::Create("ground");
+        ground->GetTransform()->SetPosition(engine::Vector3(0, -0.5f, 0));
+        ground->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(50, 1, 50));
+        engine::GameObject* crate = engine::GameObject::Create("crate");
+        crate->GetTransform()->SetPosition(engine::Vector3(0, 5, 0));
+        crate->AddComponent<engine::BoxCollider>();
+        crate->AddComponent<engine::Rigidbody>()->SetMass(20.0f);
+        crate->AddComponent<demo::Crate>();
     });
     engine::SceneManager::LoadScene("demo");
     engine::Time::SetTimeScale(2.0f);
@@ -102,6 +130,8 @@ int main(int argc, char** argv) {
     std::printf("frames: %lld, physics steps: %d, game time: %.3f s, real time: %.3f s, car z: %.2f m\n",
                 static_cast<long long>(engine::Time::FrameCount()), mover->steps, engine::Time::GameTime(),
                 engine::Time::RealtimeSinceStartup(), car->GetTransform()->Position().z);
+    engine::GameObject* crate = engine::GameObject::Find("crate");
+    std::printf("crate at rest: height %.2f m\n", crate->GetTransform()->Position().y);
     engine::Runtime::Get().Reset();
     return 0;
 }

@@ -12,10 +12,6 @@ namespace engine {
 void LineRenderer::Describe(ClassBuilder<LineRenderer>& c) {
     c.Field("positions", &LineRenderer::m_positions);
     c.Field("useWorldSpace", &LineRenderer::m_useWorldSpace);
-    c.Field("startWidth", &LineRenderer::m_startWidth);
-    c.Field("endWidth", &LineRenderer::m_endWidth);
-    c.Field("startColor", &LineRenderer::m_startColor);
-    c.Field("endColor", &LineRenderer::m_endColor);
 }
 
 void LineRenderer::SetPositionCount(int count) { m_positions.resize(static_cast<std::size_t>(std::max(count, 0))); }
@@ -46,7 +42,7 @@ bool LineRenderer::ComputeBounds(Bounds& bounds) const {
     auto world = [&](const Vector3& p) { return m_useWorldSpace ? p : t->TransformPoint(p); };
     bounds = Bounds(world(m_positions.front()), Vector3::zero);
     for (const Vector3& p : m_positions) bounds.Encapsulate(world(p));
-    bounds.Expand(std::max(std::fabs(m_startWidth), std::fabs(m_endWidth)));
+    bounds.Expand(MaxWidth());
     return true;
 }
 

@@ -13,10 +13,6 @@ void TrailRenderer::Describe(ClassBuilder<TrailRenderer>& c) {
     c.Field("time", &TrailRenderer::m_time);
     c.Field("minVertexDistance", &TrailRenderer::m_minVertexDistance);
     c.Field("emitting", &TrailRenderer::m_emitting);
-    c.Field("startWidth", &TrailRenderer::m_startWidth);
-    c.Field("endWidth", &TrailRenderer::m_endWidth);
-    c.Field("startColor", &TrailRenderer::m_startColor);
-    c.Field("endColor", &TrailRenderer::m_endColor);
 }
 
 void TrailRenderer::SetTime(float seconds) { m_time = seconds >= 0.0f ? seconds : 0.0f; }
@@ -44,7 +40,7 @@ bool TrailRenderer::ComputeBounds(Bounds& bounds) const {
     if (m_points.empty()) return false;
     bounds = Bounds(m_points.front().position, Vector3::zero);
     for (const Point& p : m_points) bounds.Encapsulate(p.position);
-    bounds.Expand(std::max(std::fabs(m_startWidth), std::fabs(m_endWidth)));
+    bounds.Expand(MaxWidth());
     return true;
 }
 

@@ -3,16 +3,15 @@
 // is added when it has moved at least the minimum vertex distance from the last point, and
 // points older than `time` seconds of game time fall off the end.
 
-#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/StripRenderer.h"
 
 #include <deque>
 
 namespace engine {
 
-class TrailRenderer final : public Renderer {
-    ENGINE_CLASS(TrailRenderer, Renderer)
+class TrailRenderer final : public StripRenderer {
+    ENGINE_CLASS(TrailRenderer, StripRenderer)
 public:
     TrailRenderer() = default;
     static void Describe(ClassBuilder<TrailRenderer>& c);
@@ -34,15 +33,6 @@ public:
     /// An index out of range is a logged error and gives zero.
     Vector3 GetPosition(int index) const;
 
-    /// World units across at the newest point (start) and at the oldest (end).
-    float StartWidth() const { return m_startWidth; }
-    void SetStartWidth(float width) { m_startWidth = width; }
-    float EndWidth() const { return m_endWidth; }
-    void SetEndWidth(float width) { m_endWidth = width; }
-    const Color& StartColor() const { return m_startColor; }
-    void SetStartColor(const Color& color) { m_startColor = color; }
-    const Color& EndColor() const { return m_endColor; }
-    void SetEndColor(const Color& color) { m_endColor = color; }
 
 protected:
     bool ComputeBounds(Bounds& bounds) const override;
@@ -57,10 +47,6 @@ private:
     float m_time = 5.0f;
     float m_minVertexDistance = 0.1f;
     bool m_emitting = true;
-    float m_startWidth = 1.0f;
-    float m_endWidth = 1.0f;
-    Color m_startColor = Color::white;
-    Color m_endColor = Color::white;
 };
 
 } // namespace engine

@@ -47,4 +47,25 @@ void SpriteControl::InvokeTarget(const Value& arg) {
     }
 }
 
+bool SpriteControl::TrackPress(const PointerEvent& event) {
+    switch (event.kind) {
+    case PointerEventKind::Press:
+    case PointerEventKind::MoveOver:
+    case PointerEventKind::Drag:
+        SetControlState(ControlState::Over);
+        return false;
+    case PointerEventKind::Release:
+    case PointerEventKind::Tap:
+        SetControlState(ControlState::Normal);
+        return true;
+    case PointerEventKind::MoveOff:
+    case PointerEventKind::ReleaseOff:
+        SetControlState(ControlState::Normal);
+        return false;
+    case PointerEventKind::None:
+        break;
+    }
+    return false;
+}
+
 } // namespace engine

@@ -71,6 +71,9 @@ protected:
     /// method takes none). Nothing without a target or a method name; a method the target
     /// lacks is a logged error.
     void InvokeTarget(const Value& arg = {});
+    /// The press-and-release behaviour of buttons: Over while pressed, dragged or hovered,
+    /// Normal otherwise. True for a release or tap over the control (the control then acts).
+    bool TrackPress(const PointerEvent& event);
 
     Handle<MonoBehaviour> m_target;
     std::string m_methodToInvoke;

@@ -57,25 +57,7 @@ int ToggleButton::ToggleState() {
 }
 
 void ToggleButton::OnPointer(const PointerEvent& event) {
-    switch (event.kind) {
-    case PointerEventKind::Press:
-    case PointerEventKind::MoveOver:
-    case PointerEventKind::Drag:
-        SetControlState(ControlState::Over);
-        break;
-    case PointerEventKind::Release:
-    case PointerEventKind::Tap:
-        SetControlState(ControlState::Normal);
-        if (IsDisabledState()) break;
-        InvokeTarget(ToggleState());
-        break;
-    case PointerEventKind::MoveOff:
-    case PointerEventKind::ReleaseOff:
-        SetControlState(ControlState::Normal);
-        break;
-    case PointerEventKind::None:
-        break;
-    }
+    if (TrackPress(event) && !IsDisabledState()) InvokeTarget(ToggleState());
 }
 
 } // namespace engine

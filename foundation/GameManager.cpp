@@ -1,0 +1,6 @@
+#include "foundation/GameManager.h"
+
+GameManager& GameManager::Instance() {
+    static GameManager instance;
+    return instance;
+}

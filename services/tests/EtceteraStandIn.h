@@ -1,0 +1,45 @@
+#pragma once
+// Test stand-in for the device-information plug-in behind VxEtcetera: runs the test as on
+// Android, hands out the plug-in object and records every call made on it. Answers come
+// from `answer` (null when unset).
+
+#include "services/VxEtcetera.h"
+
+#include "engine/bridge/JavaBridge.h"
+#include "engine/core/testing/EngineTest.h"
+#include "engine/data/Application.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace VxPlugin::test_support {
+
+class EtceteraStandInTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+        VxEtcetera::ResetForTesting();
+        engine::JavaBridge::Register(std::string(VxEtcetera::c_javaClassName),
+                                     [this](const engine::JavaCall& call) -> engine::JavaValue {
+                                         if (call.kind == engine::JavaCallKind::CallStatic && call.member == "instance")
+                                             return engine::AndroidJavaObject::Existing(
+                                                 std::string(VxEtcetera::c_javaClassName));
+                                         pluginCalls.push_back(call);
+                                         return answer ? answer(call) : engine::JavaValue();
+                                     });
+    }
+    void TearDown() override {
+        engine::JavaBridge::Unregister(VxEtcetera::c_javaClassName);
+        engine::Application::ResetForTesting();
+        VxEtcetera::ResetForTesting();
+        EngineTest::TearDown();
+    }
+
+    /// Calls made on the plug-in object, in order.
+    std::vector<engine::JavaCall> pluginCalls;
+    std::function<engine::JavaValue(const engine::JavaCall&)> answer;
+};
+
+} // namespace VxPlugin::test_support

@@ -23,6 +23,11 @@ public:
     // ---- Device ----
     /// Quality class of this device, the column of every quality table; 0 until start-up.
     static constinit inline eDeviceClassQvn DEVICE_CLASS = eDeviceClassQvn::SlowDevice;
+    /// Preferences key of the saved device id (GameUtil::GetSavedUDID), kept in the engine's
+    /// store directly.
+    static constexpr const char* UUID_KEY = "iAD_ID_MAJOR_MINOR";
+    /// The saved device id's value that means no id is saved yet.
+    static constexpr const char* DEFAULT_UUID = "12345678900987654321";
 
     // ---- Race camera ----
     /// The chase-camera mode the race camera uses.

@@ -1,9 +1,8 @@
 #include "services/PluginDatabase.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/FieldJson.h"
-#include "engine/data/FileSystem.h"
 #include "engine/data/Resources.h"
+#include "foundation/LocalSettingsOverride.h"
 
 #include <algorithm>
 
@@ -22,30 +21,6 @@ bool& MissingReported() {
     return reported;
 }
 
-// Overlays the local settings file (the client secrets kept out of version control). Values
-// are never logged: a field that does not read is reported by count only.
-void ApplyLocalOverride(PluginDatabase& database) {
-    const std::string path = engine::Resources::Folder() + "/" + PluginDatabase::LOCAL_OVERRIDE_PATH;
-    if (!engine::File::Exists(path)) return;
-    const std::optional<std::string> text = engine::File::ReadAllText(path);
-    if (!text) {
-        engine::Log::Error("Plug-in settings: the local settings file could not be read.");
-        return;
-    }
-    engine::JsonParseResult parsed = engine::ParseJson(*text);
-    if (!parsed || !parsed.value.is_object()) {
-        engine::Log::Error("Plug-in settings: the local settings file is not a JSON object; it is ignored.");
-        return;
-    }
-    int problems = 0;
-    engine::FieldReadContext context;
-    context.error = [&problems](std::string) { ++problems; };
-    engine::RecordFromJson(database, parsed.value, context);
-    if (problems > 0)
-        engine::Log::Warning("Plug-in settings: " + std::to_string(problems) +
-                             " field(s) of the local settings file could not be read and keep their values.");
-}
-
 } // namespace
 
 PluginDatabase* PluginDatabase::Instance() {
@@ -54,7 +29,7 @@ PluginDatabase* PluginDatabase::Instance() {
         // The asset is copied out of the resource cache so that it outlives cache clears.
         if (const PluginDatabase* loaded = engine::Resources::LoadRecord<PluginDatabase>(RESOURCE_PATH)) {
             cached = std::make_unique<PluginDatabase>(*loaded);
-            ApplyLocalOverride(*cached);
+            ApplyLocalSettingsOverride(*cached, LOCAL_OVERRIDE_PATH, "Plug-in settings");
         }
     }
     return cached.get();

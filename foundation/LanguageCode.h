@@ -3,6 +3,9 @@
 // ISO 639-1 two-letter code in capitals (HE comes after HI). The numbers are stored by the
 // language setting and the developer switches, so members keep their order and values.
 
+#include <optional>
+#include <string_view>
+
 enum class LanguageCode : int {
     N, AA, AB, AF, AM, AR, AS, AY, AZ, BA, BE, BG, BH, BI, BN, BO,
     BR, CA, CO, CS, CY, DA, DE, DZ, EL, EN, EO, ES, ET, EU, FA, FI,
@@ -17,3 +20,12 @@ enum class LanguageCode : int {
 
 static_assert(static_cast<int>(LanguageCode::EN) == 25 && static_cast<int>(LanguageCode::ZU) == 142,
               "language numbers are stored; members must keep their places");
+
+/// Number of members, N included; members are numbered 0 .. kLanguageCodeCount - 1.
+inline constexpr int kLanguageCodeCount = 143;
+
+/// The member's name, the text code used in file names ("EN", "N"); "" for a number that
+/// names no member.
+std::string_view LanguageCodeName(LanguageCode code);
+/// The member whose name is exactly `name` (capitals, "EN"); none otherwise.
+std::optional<LanguageCode> LanguageCodeFromName(std::string_view name);

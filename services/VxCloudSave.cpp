@@ -121,14 +121,4 @@ std::string VxCloudSave::ToString() const {
            "}GameProgress={" + FloatText(GameProgress) + "}";
 }
 
-// The record has no XML writer yet: an empty text makes an upload end with a serialisation
-// error, and no downloaded text reads back as a record.
-std::string VxCloudSave::ToXML() const {
-    return {};
-}
-
-std::unique_ptr<VxCloudSave> VxCloudSave::FromXML(const std::string& /*aText*/) {
-    return nullptr;
-}
-
 } // namespace VxPlugin

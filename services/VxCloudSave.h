@@ -3,6 +3,9 @@
 // Two saves are compared by history alone: a record whose history holds the other save's
 // current id is the newer one. Ids are the 36-character lower-case text of engine::NewGuid.
 
+#include "foundation/VxSerializable.h"
+#include "foundation/VxXMLSerialization.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -25,7 +28,8 @@ enum class eVxCloudSaveState : int {
 /// The enumerator's name ("CloudSaveContainsLocalSave").
 const char* ToString(eVxCloudSaveState state);
 
-class VxCloudSave {
+class VxCloudSave : public VxSerializable {
+    ENGINE_CLASS(VxCloudSave, VxSerializable)
 public:
     /// Format of SomeDateString (invariant culture).
     static constexpr const char* DATE_FORMAT = "yyyy-MM-dd HH:mm:ss";
@@ -66,10 +70,23 @@ public:
     /// The record's values as "Name={value}" pairs, for logs (the history is left out).
     std::string ToString() const;
 
-    /// The record as XML text; empty when it cannot be written.
-    std::string ToXML() const;
-    /// The record read back from ToXML's text; nullptr when the text is not such a record.
-    static std::unique_ptr<VxCloudSave> FromXML(const std::string& aText);
+    /// The record read back from ToXML's text; nullptr (logged) when the text is not such a record.
+    static std::unique_ptr<VxCloudSave> FromXML(const std::string& aText) {
+        return VxSerializable::FromXML<VxCloudSave>(aText);
+    }
+
+    /// The XML form: the history as "guid" items, then the fields, then SomeDate (a property,
+    /// written as its text form).
+    static void Describe(engine::ClassBuilder<VxCloudSave>& c) {
+        using VxGameplay::Support::VxXMLSerialization;
+        VxXMLSerialization::ListField(c, "GUIDHistory", &VxCloudSave::GUIDHistory, "guid");
+        c.Field("GameDataXML", &VxCloudSave::GameDataXML);
+        c.Field("TotalSecondsPlayed", &VxCloudSave::TotalSecondsPlayed);
+        c.Field("DeviceName", &VxCloudSave::DeviceName);
+        c.Field("PlayerName", &VxCloudSave::PlayerName);
+        c.Field("GameProgress", &VxCloudSave::GameProgress);
+        VxXMLSerialization::Property(c, "SomeDate", &VxCloudSave::SomeDateString, &VxCloudSave::SetSomeDateString);
+    }
 };
 
 } // namespace VxPlugin

@@ -236,14 +236,8 @@ TEST_F(VxCloudTest, WithoutStorageTransfersEndAtOnceWithTheNativeError) {
     cloud->SaveData("P", "<save/>", 10.0f, 0.5f, history, 5.0f);
     EXPECT_EQ(cloud->State(), eVxCloudState::idle);
     ASSERT_EQ(uploadErrors.size(), 1u);
-    // A record that cannot be written as XML ends before the storage is asked.
-    if (VxCloudSave().ToXML().empty()) {
-        EXPECT_EQ(uploadErrors[0], std::make_pair(eVxCloudSaveUploadError::serialization, std::string()));
-        EXPECT_TRUE(log.Has(LogLevel::Error, "Could not serialize cloud save as XML."));
-    } else {
-        EXPECT_EQ(uploadErrors[0], std::make_pair(eVxCloudSaveUploadError::native, kNotImplemented));
-        EXPECT_TRUE(log.Has(LogLevel::Error, "SaveStringToCloud exception:" + kNotImplemented));
-    }
+    EXPECT_EQ(uploadErrors[0], std::make_pair(eVxCloudSaveUploadError::native, kNotImplemented));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "SaveStringToCloud exception:" + kNotImplemented));
     // The local save takes the record's new id even though the upload failed.
     ASSERT_EQ(localSaves.size(), 1u);
     EXPECT_TRUE(IsGuid(localSaves[0])) << localSaves[0];

@@ -1,0 +1,18 @@
+#include "foundation/LanguageFontHandler.h"
+
+#include "foundation/Language.h"
+
+#include "engine/ui/UiText.h"
+
+void LanguageFontHandler::Describe(engine::ClassBuilder<LanguageFontHandler>& c) {
+    c.Field("m_language", &LanguageFontHandler::m_language);
+    c.Field("m_size", &LanguageFontHandler::m_size);
+    c.Method("Refresh", &LanguageFontHandler::Refresh);
+}
+
+void LanguageFontHandler::Awake() { Refresh(); }
+
+void LanguageFontHandler::Refresh() {
+    if (m_language != Language::CurrentLanguage()) return;
+    if (engine::UiText* text = GetComponent<engine::UiText>()) text->SetFontSize(static_cast<float>(m_size));
+}

@@ -1,0 +1,49 @@
+#include "foundation/LanguageFontHandler.h"
+
+#include "LanguageTestFolder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UiText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LanguageFontHandlerTest : public foundation_testing::LanguageTestFolder {
+protected:
+    void SetUp() override {
+        LanguageTestFolder::SetUp();
+        WriteFourLanguages();
+        go = engine::GameObject::Create("Caption");
+        text = go->AddComponent<engine::UiText>();
+        text->SetFontSize(20.0f);
+    }
+
+    LanguageFontHandler* AddHandler(LanguageCode language, int size) {
+        go->SetActive(false);
+        auto* handler = go->AddComponent<LanguageFontHandler>();
+        handler->m_language = language;
+        handler->m_size = size;
+        go->SetActive(true);
+        return handler;
+    }
+
+    engine::GameObject* go = nullptr;
+    engine::UiText* text = nullptr;
+};
+
+TEST_F(LanguageFontHandlerTest, AppliesItsSizeOnlyInItsLanguage) {
+    ASSERT_EQ(Language::CurrentLanguage(), LanguageCode::EN);
+    LanguageFontHandler* french = AddHandler(LanguageCode::FR, 16);
+    EXPECT_EQ(text->FontSize(), 20.0f) << "English is current";
+
+    EXPECT_TRUE(Language::SwitchLanguage(LanguageCode::FR));
+    EXPECT_EQ(text->FontSize(), 20.0f) << "a switch alone does not re-apply it";
+    french->Refresh();
+    EXPECT_EQ(text->FontSize(), 16.0f);
+
+    AddHandler(LanguageCode::FR, 18);
+    EXPECT_EQ(text->FontSize(), 18.0f) << "applied when created";
+}
+
+} // namespace

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +100,93 @@ TEST(VxCloudSaveTest, ToStringListsTheValues) {
     EXPECT_EQ(record.ToString(),
               "SomeDateString={2021-07-01 08:09:10}DeviceName={Pixel}PlayerName={ACE}GameDataXML={\n<g/>...\n}"
               "TotalSecondsPlayed={90.5}GameProgress={0.75}");
+}
+
+// A record with every field set to a value other than its default.
+VxCloudSave SmallRecord() {
+    VxCloudSave record("ACE", "<?xml version=\"1.0\"?>\n<Save><Team>R&D</Team></Save>", 90.5f, 0.75f,
+                       {"aaaaaaaa-0000-4000-8000-000000000001", "bbbbbbbb-0000-4000-8000-000000000002"});
+    record.DeviceName = "Pixel 7";
+    record.SetSomeDateString("2021-07-01 08:09:10");
+    return record;
+}
+
+TEST(VxCloudSaveTest, XmlFormHasTheHistoryThenTheFieldsThenTheDate) {
+    EXPECT_EQ(SmallRecord().ToXML(),
+              "<?xml version=\"1.0\" encoding=\"utf-16\"?>\n"
+              "<VxCloudSave xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+              "  <GUIDHistory>\n"
+              "    <guid>aaaaaaaa-0000-4000-8000-000000000001</guid>\n"
+              "    <guid>bbbbbbbb-0000-4000-8000-000000000002</guid>\n"
+              "  </GUIDHistory>\n"
+              "  <GameDataXML>&lt;?xml version=\"1.0\"?&gt;\n"
+              "&lt;Save&gt;&lt;Team&gt;R&amp;D&lt;/Team&gt;&lt;/Save&gt;</GameDataXML>\n"
+              "  <TotalSecondsPlayed>90.5</TotalSecondsPlayed>\n"
+              "  <DeviceName>Pixel 7</DeviceName>\n"
+              "  <PlayerName>ACE</PlayerName>\n"
+              "  <GameProgress>0.75</GameProgress>\n"
+              "  <SomeDate>2021-07-01 08:09:10</SomeDate>\n"
+              "</VxCloudSave>");
+}
+
+TEST(VxCloudSaveTest, XmlReadsBackEveryField) {
+    std::vector<VxCloudSave> records;
+    records.push_back(SmallRecord());
+    // Texts with blanks at the ends, markup, quotes and line breaks; floats without a short
+    // decimal form; the full history.
+    VxCloudSave awkward(" \"O'Neil\" <2> ", "\n  <a b=\"1\">x &amp; y</a>\n", 0.1f, 1.0f / 3.0f, {});
+    for (int i = 0; i < 1000; ++i) awkward.AddGUIDToHistory(engine::NewGuid());
+    awkward.DeviceName = "Galaxy S9 & Co.";
+    awkward.SetSomeDateString("1999-12-31 23:59:59");
+    records.push_back(awkward);
+    // Nothing set but the date: empty history and empty texts.
+    VxCloudSave empty;
+    empty.PlayerName = "";
+    empty.DeviceName = "";
+    empty.SetSomeDateString("2030-01-02 03:04:05");
+    records.push_back(empty);
+
+    for (const VxCloudSave& original : records) {
+        SCOPED_TRACE(original.ToString());
+        const std::string xml = original.ToXML();
+        ASSERT_FALSE(xml.empty());
+        const std::unique_ptr<VxCloudSave> copy = VxCloudSave::FromXML(xml);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GUIDHistory, original.GUIDHistory);
+        EXPECT_EQ(copy->SomeDateString(), original.SomeDateString());
+        EXPECT_EQ(copy->GameDataXML, original.GameDataXML);
+        EXPECT_EQ(copy->TotalSecondsPlayed, original.TotalSecondsPlayed);
+        EXPECT_EQ(copy->DeviceName, original.DeviceName);
+        EXPECT_EQ(copy->PlayerName, original.PlayerName);
+        EXPECT_EQ(copy->GameProgress, original.GameProgress);
+        EXPECT_EQ(copy->ToXML(), xml);
+    }
+}
+
+TEST(VxCloudSaveTest, TextThatIsNotARecordReadsAsNullWithoutLoggingTheText) {
+    const std::string whole = SmallRecord().ToXML();
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"plain text", "PLAYER ACE secret"},
+        {"cut short", whole.substr(0, whole.find("<PlayerName>ACE") + 15)},
+        {"another root", "<PlayerProfile><PlayerName>ACE</PlayerName></PlayerProfile>"},
+        {"value of the wrong type", "<VxCloudSave><PlayerName>ACE</PlayerName>"
+                                    "<TotalSecondsPlayed>ninety</TotalSecondsPlayed></VxCloudSave>"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        engine::LogCapture log;
+        EXPECT_EQ(VxCloudSave::FromXML(text), nullptr);
+        ASSERT_FALSE(log.Messages().empty());
+        const std::string& first = log.Messages().front().text;
+        EXPECT_EQ(log.Messages().front().level, LogLevel::Error);
+        EXPECT_EQ(first.rfind("Cannot deserialize save:", 0), 0u) << first;
+        EXPECT_TRUE(first.ends_with("\nXML:(" + std::to_string(text.size()) + " bytes)")) << first;
+        for (const auto& message : log.Messages()) {
+            EXPECT_EQ(message.text.find("ACE"), std::string::npos) << message.text;
+            EXPECT_EQ(message.text.find("secret"), std::string::npos) << message.text;
+        }
+    }
 }
 
 } // namespace

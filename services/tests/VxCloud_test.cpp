@@ -4,9 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/testing/EngineTest.h"
+#include "engine/math/Guid.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -51,6 +54,21 @@ protected:
     void TearDown() override {
         VxCloud::ResetForTesting();
         EngineTest::TearDown();
+    }
+
+    // A new service on a clean runtime, with the game registered and nothing recorded yet.
+    void Restart() {
+        engine::Runtime::Get().Reset();
+        VxCloud::ResetForTesting();
+        cloud = engine::GameObject::Create("VxPlugin.VxCloud")->AddComponent<CloudProbe>();
+        localSaves.clear();
+        downloads.clear();
+        downloadErrors.clear();
+        uploadErrors.clear();
+        errorTimes.clear();
+        downloadCalls.clear();
+        cancels = 0;
+        RegisterGame();
     }
 
     // What a game registers before it uses the service, recording every call.
@@ -271,14 +289,7 @@ TEST_F(VxCloudTest, TransfersTimeOutOnRealTimeEvenWhilePaused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Runtime::Get().Reset();
-        VxCloud::ResetForTesting();
-        cloud = engine::GameObject::Create("VxPlugin.VxCloud")->AddComponent<CloudProbe>();
-        downloadErrors.clear();
-        uploadErrors.clear();
-        errorTimes.clear();
-        cancels = 0;
-        RegisterGame();
+        Restart();
         UseStandInStorage();
         engine::Time::SetTimeScale(c.timeScale);
         Frames(2, 0.5);
@@ -315,23 +326,165 @@ TEST_F(VxCloudTest, TransfersTimeOutOnRealTimeEvenWhilePaused) {
     }
 }
 
-TEST_F(VxCloudTest, CompletionReturnsToIdleAndReportsAMissingOrUnreadableRecord) {
+TEST_F(VxCloudTest, CompletionComparesTheRecordWithTheLocalSave) {
+    const std::string local = "11111111-2222-4333-8444-555555555555";
+    const std::string cloudId = "cccccccc-2222-4333-8444-555555555555";
+    const std::string older = "00000000-aaaa-4333-8444-555555555555";
+    const std::string zero(VxCloud::NO_SAVE_GUID);
+    using History = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        eVxCloudMode mode;
+        std::string localId;
+        bool progress;
+        History localHistory;
+        // The record's history; nullopt sends the text below instead of a record.
+        std::optional<History> cloudHistory;
+        std::string text;
+        // The raised outcome; nullopt when nothing is raised.
+        std::optional<eVxCloudSaveState> outcome;
+        bool deserializationError;
+        eVxCloudMode modeAfter;
+        bool keptAsConflict;
+        const char* errorLine;
+    };
+    const auto S = eVxCloudMode::synchronizing;
+    const std::vector<Case> cases = {
+        {"no saved game", S, local, true, {local}, std::nullopt, "", eVxCloudSaveState::NoCloudSave, false, S, false,
+         nullptr},
+        {"unreadable text", S, local, true, {local}, std::nullopt, "<VxCloudSave><GameProgress>most</GameProgress>",
+         std::nullopt, true, S, false, nullptr},
+        // The two ids are equal, yet a local save that does not count is never compared.
+        {"local save without progress", S, local, false, {local}, History{local}, "", eVxCloudSaveState::NoLocalSave,
+         false, S, false, nullptr},
+        {"local save with the all-zero id", S, zero, true, {zero}, History{zero}, "", eVxCloudSaveState::NoLocalSave,
+         false, S, false, nullptr},
+        {"same current id, empty local history", S, local, true, {}, History{older, local}, "",
+         eVxCloudSaveState::Synchronized, false, S, false, nullptr},
+        {"same current id, each history holds the other", eVxCloudMode::none, local, true, {cloudId, local},
+         History{local, cloudId, local}, "", eVxCloudSaveState::Synchronized, false, eVxCloudMode::none, false,
+         nullptr},
+        {"cloud history holds the local id", S, local, true, {older, local}, History{older, local, cloudId}, "",
+         eVxCloudSaveState::CloudSaveContainsLocalSave, false, S, false, nullptr},
+        // Asked first, so it wins when the local history holds the cloud id as well.
+        {"both histories hold the other's id", S, local, true, {cloudId, local}, History{local, cloudId}, "",
+         eVxCloudSaveState::CloudSaveContainsLocalSave, false, S, false, nullptr},
+        {"local history holds the cloud id", S, local, true, {older, cloudId, local}, History{older, cloudId}, "",
+         eVxCloudSaveState::LocalSaveContainsCloudSave, false, S, false, nullptr},
+        {"conflict while synchronizing", S, local, true, {older, local}, History{older, cloudId}, "",
+         eVxCloudSaveState::Conflicted, false, S, false, nullptr},
+        {"conflict in game, synched", eVxCloudMode::ingame_synched, local, true, {local}, History{cloudId}, "",
+         std::nullopt, false, eVxCloudMode::ingame_conflicted, true, nullptr},
+        {"conflict in game, unsynched", eVxCloudMode::ingame_unsynched, local, true, {local}, History{cloudId}, "",
+         std::nullopt, false, eVxCloudMode::ingame_conflicted, true, nullptr},
+        {"conflict in game, already conflicted", eVxCloudMode::ingame_conflicted, local, true, {local},
+         History{cloudId}, "", std::nullopt, false, eVxCloudMode::ingame_conflicted, true, nullptr},
+        {"conflict in mode none", eVxCloudMode::none, local, true, {local}, History{cloudId}, "", std::nullopt, false,
+         eVxCloudMode::ingame_conflicted, false, "Invalid VxCloud mode!ingame_conflicted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        VxCloud::GetLocalSaveGUID() = [&c] { return c.localId; };
+        VxCloud::GetLocalSaveHasUserProgress() = [&c] { return c.progress; };
+        VxCloud::DoesLocalSaveHistoryContainGuid() = [&c](const std::string& guid) {
+            return std::find(c.localHistory.begin(), c.localHistory.end(), guid) != c.localHistory.end();
+        };
+        std::string text = c.text;
+        if (c.cloudHistory) text = VxCloudSave("ACE", "<save/>", 30.0f, 0.5f, *c.cloudHistory).ToXML();
+        cloud->SetState(eVxCloudState::downloading, 10.0f);
+        cloud->SetMode(c.mode);
+        log.Clear();
+
+        cloud->OnGetCloudStringComplete(text);
+
+        EXPECT_EQ(cloud->State(), eVxCloudState::idle);
+        EXPECT_EQ(cloud->StateTimeoutTime(), 0.0f);
+        EXPECT_TRUE(log.Has(LogLevel::Info, "OnGetCloudStringComplete::aGameSaveXML:" + text));
+        if (c.outcome) {
+            ASSERT_EQ(downloads.size(), 1u);
+            EXPECT_EQ(downloads[0].first, *c.outcome);
+            if (c.cloudHistory) {
+                ASSERT_NE(downloads[0].second, nullptr);
+                EXPECT_EQ(downloads[0].second->GUIDHistory, *c.cloudHistory);
+                EXPECT_EQ(downloads[0].second->PlayerName, "ACE");
+            } else {
+                EXPECT_EQ(downloads[0].second, nullptr);
+            }
+        } else {
+            EXPECT_TRUE(downloads.empty());
+        }
+        if (c.deserializationError) {
+            EXPECT_EQ(downloadErrors,
+                      (std::vector{std::make_pair(eVxCloudSaveDownloadError::deserialization, std::string())}));
+        } else {
+            EXPECT_TRUE(downloadErrors.empty());
+        }
+        EXPECT_EQ(cloud->Mode(), c.modeAfter);
+        if (c.keptAsConflict) {
+            ASSERT_NE(cloud->LastCloudSaveConflict(), nullptr);
+            EXPECT_EQ(cloud->LastCloudSaveConflict()->GUIDHistory, *c.cloudHistory);
+        } else {
+            EXPECT_EQ(cloud->LastCloudSaveConflict(), nullptr);
+        }
+        EXPECT_EQ(log.HasContaining(LogLevel::Error, "Invalid VxCloud mode!"), c.errorLine != nullptr);
+        if (c.errorLine) {
+            EXPECT_TRUE(log.Has(LogLevel::Error, c.errorLine));
+        }
+    }
+}
+
+TEST_F(VxCloudTest, CompletionAfterTheTimeOutStillReportsTheRecord) {
     RegisterGame();
     UseStandInStorage();
-    ASSERT_TRUE(cloud->LoadData(10.0f));
-    cloud->DEBUG_OnSyncComplete("");
-    EXPECT_EQ(cloud->State(), eVxCloudState::idle);
-    EXPECT_TRUE(log.Has(LogLevel::Info, "OnGetCloudStringComplete::aGameSaveXML:"));
-    ASSERT_EQ(downloads.size(), 1u);
-    EXPECT_EQ(downloads[0].first, eVxCloudSaveState::NoCloudSave);
-    EXPECT_EQ(downloads[0].second, nullptr);
-
-    ASSERT_TRUE(cloud->LoadData(10.0f));
-    cloud->DEBUG_OnSyncComplete("not a saved game");
-    EXPECT_EQ(cloud->State(), eVxCloudState::idle);
-    EXPECT_EQ(downloads.size(), 1u);
+    ASSERT_TRUE(cloud->LoadData(2.0f));
+    Frames(8, 0.5);
     ASSERT_EQ(downloadErrors.size(), 1u);
-    EXPECT_EQ(downloadErrors[0], std::make_pair(eVxCloudSaveDownloadError::deserialization, std::string()));
+    EXPECT_EQ(downloadErrors[0].first, eVxCloudSaveDownloadError::timeout);
+    ASSERT_EQ(cloud->State(), eVxCloudState::idle);
+
+    // The storage answers late, with the local save's own id.
+    const VxCloudSave late("ACE", "<save/>", 1.0f, 0.1f, {"11111111-2222-4333-8444-555555555555"});
+    cloud->DEBUG_OnSyncComplete(late.ToXML());
+
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0].first, eVxCloudSaveState::Synchronized);
+    EXPECT_EQ(downloadErrors.size(), 1u);
+    EXPECT_EQ(cloud->State(), eVxCloudState::idle);
+}
+
+TEST_F(VxCloudTest, UploadOfAFullHistoryDropsTheOldestAndDownloadsAsSynchronized) {
+    RegisterGame();
+    UseStandInStorage();
+    std::vector<std::string> uploads;
+    VxCloud::DebugSimulation().simulateUpload = [&uploads](const std::string& key, const std::string& text,
+                                                           const VxCloudSave& record) {
+        EXPECT_EQ(key, "CLOUD_KEY_LITE.txt");
+        EXPECT_EQ(record.ToXML(), text);
+        uploads.push_back(text);
+    };
+    std::vector<std::string> history;
+    for (int i = 0; i < 1000; ++i) history.push_back(engine::NewGuid());
+    cloud->SetMode(eVxCloudMode::synchronizing);
+
+    cloud->SaveData("ACE", "<save/>", 30.0f, 0.5f, history, 5.0f);
+
+    EXPECT_EQ(cloud->State(), eVxCloudState::uploading);
+    ASSERT_EQ(uploads.size(), 1u);
+    ASSERT_EQ(localSaves.size(), 1u);
+    const std::unique_ptr<VxCloudSave> sent = VxCloudSave::FromXML(uploads[0]);
+    ASSERT_NE(sent, nullptr);
+    ASSERT_EQ(sent->GUIDHistory.size(), 1000u);
+    EXPECT_TRUE(std::equal(history.begin() + 1, history.end(), sent->GUIDHistory.begin()));
+    EXPECT_EQ(sent->GUIDHistory.back(), localSaves[0]);
+    EXPECT_FALSE(sent->HistoryContainsGUID(history.front()));
+
+    // The local save now carries the new id, so the uploaded record reads back as the same save.
+    cloud->DEBUG_OnUploadComplete();
+    VxCloud::GetLocalSaveGUID() = [&localSaves = localSaves] { return localSaves[0]; };
+    cloud->DEBUG_OnSyncComplete(uploads[0]);
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0].first, eVxCloudSaveState::Synchronized);
 }
 
 TEST_F(VxCloudTest, LevelLoadWhileSynchronizingIsAnError) {

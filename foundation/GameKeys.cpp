@@ -5,6 +5,8 @@ void GameKeys::Describe(engine::ClassBuilder<GameKeys>& c) {
     c.Field("COMMON_IV", &GameKeys::COMMON_IV);
     c.Field("VX_MD5_KEY", &GameKeys::VX_MD5_KEY);
     c.Field("SERVER_HASH_KEY", &GameKeys::SERVER_HASH_KEY);
+    c.Field("CASH_SECRET_KEY", &GameKeys::CASH_SECRET_KEY);
+    c.Field("UNLOCK_SECRET_KEY", &GameKeys::UNLOCK_SECRET_KEY);
     c.Field("SCORE_SERVER_HOST", &GameKeys::SCORE_SERVER_HOST);
     c.Field("BAND_SITE_HOST", &GameKeys::BAND_SITE_HOST);
     c.Field("PACKAGE_ID", &GameKeys::PACKAGE_ID);

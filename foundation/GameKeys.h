@@ -28,6 +28,13 @@ public:
     /// the score server's own value; the shipped "000000" is a stand-in until it is known.
     std::string SERVER_HASH_KEY = "000000";
 
+    // ---- Integrity guards of saved values (any text of these lengths; changing one makes
+    // every stored guard read as tampered) ----
+    /// Secret mixed into the cash guard digest: 20 characters.
+    std::string CASH_SECRET_KEY = "Qz7rTm2xWc9vLp4nKd8s";
+    /// Secret of the unlock guard digest: 22 characters.
+    std::string UNLOCK_SECRET_KEY = "Hb3yNf6jRg1kVt8uMw5qZe";
+
     // ---- Hosts (scheme and host, no trailing "/"; the paths are fixed in KEYS) ----
     std::string SCORE_SERVER_HOST = "https://drift-scores.localhost";
     std::string BAND_SITE_HOST = "https://drift-bands.localhost";

@@ -61,6 +61,10 @@ void CheckForms(GameKeys& keys) {
               "32 hexadecimal digits");
     CheckForm(keys.SERVER_HASH_KEY, builtIn.SERVER_HASH_KEY, IsDigits(keys.SERVER_HASH_KEY, 6, false),
               "SERVER_HASH_KEY", "6 decimal digits");
+    CheckForm(keys.CASH_SECRET_KEY, builtIn.CASH_SECRET_KEY, IsAscii(keys.CASH_SECRET_KEY, 20), "CASH_SECRET_KEY",
+              "20 ASCII characters");
+    CheckForm(keys.UNLOCK_SECRET_KEY, builtIn.UNLOCK_SECRET_KEY, IsAscii(keys.UNLOCK_SECRET_KEY, 22),
+              "UNLOCK_SECRET_KEY", "22 ASCII characters");
     CheckForm(keys.SCORE_SERVER_HOST, builtIn.SCORE_SERVER_HOST, !keys.SCORE_SERVER_HOST.empty(),
               "SCORE_SERVER_HOST", "an address");
     CheckForm(keys.BAND_SITE_HOST, builtIn.BAND_SITE_HOST, !keys.BAND_SITE_HOST.empty(), "BAND_SITE_HOST",

@@ -9,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/testing/EngineTest.h"
 #include "engine/data/PlayerPrefs.h"
+#include "foundation/PlayerPrefsExt.h"
+#include "foundation/testing/GameTest.h"
 #include "engine/data/Screen.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/ui/GuiRecorder.h"
@@ -129,27 +131,18 @@ void ExpectDefaultSwitches() {
     EXPECT_TRUE(CHEATS::GuiDisplays().empty());
 }
 
-class CheatsTest : public engine::testing::EngineTest {
+class CheatsTest : public drift::testing::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "drift-cheats-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        engine::PlayerPrefs::SetFilePathForTesting(m_dir + "/prefs.json");
+        GameTest::SetUp();
         m_savedPlayMode = GameManager::Instance().m_PlayMode;
         CHEATS::ResetForTesting();
-        CONST::ResetForTesting();
     }
     void TearDown() override {
         CHEATS::ResetForTesting();
-        CONST::ResetForTesting();
         GameManager::Instance().m_PlayMode = m_savedPlayMode;
-        engine::PlayerPrefs::SetFilePathForTesting(m_dir + "/unused.json"); // keep the store off the real folder
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
         engine::Screen::ResetForTesting();
-        EngineTest::TearDown();
+        GameTest::TearDown();
     }
 
     // The scene object the race controller looks for.
@@ -163,7 +156,6 @@ protected:
         Frame();
     }
 
-    std::string m_dir;
     ePlayMode m_savedPlayMode = ePlayMode::playmode_none;
 };
 
@@ -323,7 +315,7 @@ TEST_F(CheatsTest, ApplyCheatsCopiesSomeFieldsAlwaysAndOthersOnlyWhenForced) {
         SCOPED_TRACE(c.name);
         CHEATS::ResetForTesting();
         CONST::ResetForTesting();
-        engine::PlayerPrefs::DeleteAll();
+        PlayerPrefsExt::DeleteAll();
         c.before();
         CHEATS* cheats = MakeCheats();
         c.fields(*cheats);
@@ -511,7 +503,7 @@ TEST_F(CheatsTest, UnlockUpgradeByCategoryUnlocksExactlyTheCategorysFourPartsAnd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.category));
-        engine::PlayerPrefs::DeleteAll();
+        PlayerPrefsExt::DeleteAll();
         CHEATS::UnlockUpgradeByCategory(c.category);
         for (int u = 0; u < static_cast<int>(eUpgrade::qty); ++u) {
             for (int s = 0; s < static_cast<int>(eUpgradeStage::qty); ++s) {

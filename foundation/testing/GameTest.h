@@ -1,0 +1,55 @@
+#pragma once
+// Fixture for tests of game code: a clean engine runtime (EngineTest), a saved-data folder of
+// the test's own (the engine's preferences file, the game store's mirror and backup), and the
+// game's process-wide settings and constants back at their defaults. The folder is removed
+// afterwards, so no test touches the player's real data.
+
+#include "engine/core/testing/EngineTest.h"
+#include "engine/data/FileSystem.h"
+#include "engine/data/PlayerPrefs.h"
+#include "foundation/CONST.h"
+#include "foundation/GAME_SETTINGS.h"
+#include "foundation/PlayerPrefsExt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace drift::testing {
+
+class GameTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "drift-game-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dataFolder = pattern;
+        engine::Paths::SetPersistentDataPath(m_dataFolder);
+        engine::PlayerPrefs::SetFilePathForTesting(m_dataFolder + "/prefs.json");
+        PlayerPrefsExt::ResetForTesting();
+        GAME_SETTINGS::ResetForTesting();
+        CONST::ResetForTesting();
+    }
+    void TearDown() override {
+        CONST::ResetForTesting();
+        GAME_SETTINGS::ResetForTesting();
+        PlayerPrefsExt::ResetForTesting();
+        // The engine store keeps a file path; point it inside the folder that is removed.
+        engine::PlayerPrefs::SetFilePathForTesting(m_dataFolder + "/unused.json");
+        engine::Paths::SetPersistentDataPath("");
+        std::error_code ec;
+        std::filesystem::remove_all(m_dataFolder, ec);
+        EngineTest::TearDown();
+    }
+
+    /// The test's saved-data folder (also the engine's persistent data path).
+    const std::string& DataFolder() const { return m_dataFolder; }
+
+private:
+    std::string m_dataFolder;
+};
+
+} // namespace drift::testing

@@ -1,0 +1,5 @@
+#include "screens_race/HUDController.h"
+
+void HUDController::Awake() {
+    if (!instance.Get()) instance = this;
+}

@@ -1,0 +1,5 @@
+#include "ui/UIBase.h"
+
+void UIBase::Describe(engine::ClassBuilder<UIBase>& c) {
+    c.Field("uiCamera", &UIBase::uiCamera);
+}

@@ -1,4 +1,5 @@
 #include "foundation/VxSingleton.h"
+#include "foundation/VxBasicSingleton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/EngineTest.h"
@@ -111,6 +112,34 @@ TEST_F(VxSingletonTest, DestroyedInstanceIsReplacedOnNextRead) {
     Counter* fresh = Counter::Instance();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->hookRuns, 1);
+}
+
+} // namespace
+
+namespace SingletonTest {
+
+class Basic : public VxPattern::VxBasicSingleton<Basic> {
+    ENGINE_CLASS(Basic, VxPattern::VxBasicSingleton<Basic>)
+};
+
+} // namespace SingletonTest
+
+namespace {
+
+TEST_F(VxSingletonTest, BasicFormKeepsTheSameInstanceRules) {
+    SingletonTest::Basic::ResetForTesting();
+    SingletonTest::Basic* first = SingletonTest::Basic::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetGameObject()->GetName(), "SingletonTest.Basic");
+    engine::Handle<engine::GameObject> duplicate(engine::GameObject::Create("Copy"));
+    duplicate->AddComponent<SingletonTest::Basic>();
+    Frame();
+    EXPECT_EQ(duplicate.Get(), nullptr);
+    EXPECT_EQ(SingletonTest::Basic::Instance(), first);
+    first->OnApplicationQuit();
+    engine::Object::DestroyImmediate(first->GetGameObject());
+    EXPECT_EQ(SingletonTest::Basic::Instance(), nullptr);
+    SingletonTest::Basic::ResetForTesting();
 }
 
 } // namespace

@@ -245,6 +245,9 @@ void CONST::ResetForTesting() {
     DRIVE_RATIO = 5.0f;
     HAND_BRAKE = 0.0f;
     MAX_TORQUE = 110;
+    TORQUE_MULTI_1 = 0.0f;
+    TORQUE_MULTI_2 = 0.0f;
+    TORQUE_ADD_1 = 0.0f;
     SHIFT_DOWN_RPM = 2500;
     SHIFT_UP_RPM = 4500;
     TOP_SPEED = 9000.0f;

@@ -202,6 +202,10 @@ public:
     static constinit inline float DRIVE_RATIO = 5.0f;
     static constinit inline float HAND_BRAKE = 0.0f;
     static constinit inline int MAX_TORQUE = 110;
+    /// Drivetrain torque shaping, set per race by the car catalogue.
+    static constinit inline float TORQUE_MULTI_1 = 0.0f;
+    static constinit inline float TORQUE_MULTI_2 = 0.0f;
+    static constinit inline float TORQUE_ADD_1 = 0.0f;
     /// Engine speeds of the gear shifts, in revolutions per minute.
     static constinit inline int SHIFT_DOWN_RPM = 2500;
     static constinit inline int SHIFT_UP_RPM = 4500;

@@ -55,7 +55,7 @@ public:
     std::string SFS_ZONE = "Vuvidevovuzo";
     std::string SFS_SERVER_ADDRESS = "drift-multiplayer.localhost";
     std::int32_t SFS_SERVER_PORT = 9933;
-    std::string VERSION_CHECK_URL = "https://drift-scores.localhost/tolmekstudio/version/version_check.php";
+    std::string VERSION_CHECK_URL = "https://drift-scores.localhost/tolmekstudio/version_check_univ/qvbr_versions.xml";
     /// The social network's application id and secret (the secret from the local file only).
     std::string FACEBOOK_APP_ID;
     std::string FACEBOOK_APP_SECRET;

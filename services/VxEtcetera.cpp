@@ -1,11 +1,15 @@
 #include "services/VxEtcetera.h"
 
+#include "services/VxDesktopDeviceInfo.h"
+
 #include "engine/bridge/AndroidJavaClass.h"
 #include "engine/core/Log.h"
 #include "engine/data/Application.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
+#include <thread>
 
 namespace VxPlugin {
 
@@ -14,6 +18,7 @@ namespace {
 struct BridgeState {
     bool isSetUp = false;
     engine::AndroidJavaObject deviceInfoPlugin;
+    std::optional<VxEtcetera::Machine> machineForTesting;
 };
 
 BridgeState& State() {
@@ -47,11 +52,27 @@ R Ask(R offAndroid, std::string_view method, const A&... args) {
     return plugin.Call<R>(method, args...);
 }
 
+// Off Android the desktop settings answer; they are read only there, so a device never loads them.
+template <class R>
+R AskOrDesktop(R (*desktopValue)(const VxDesktopDeviceInfo&), std::string_view method) {
+    const engine::AndroidJavaObject& plugin = DeviceInfoPlugin();
+    if (!IsAndroid()) return desktopValue(VxDesktopDeviceInfo::Get());
+    return plugin.Call<R>(method);
+}
+
 template <class... A>
 void Tell(std::string_view method, const A&... args) {
     const engine::AndroidJavaObject& plugin = DeviceInfoPlugin();
     if (!IsAndroid()) return;
     plugin.Call(method, args...);
+}
+
+VxEtcetera::Machine ThisMachine() {
+    if (State().machineForTesting) return *State().machineForTesting;
+    VxEtcetera::Machine machine;
+    // The standard library answers 0 when it cannot tell; the machine runs at least one core.
+    machine.processorCount = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return machine;
 }
 
 std::string Lower(std::string text) {
@@ -62,10 +83,32 @@ std::string Lower(std::string text) {
 } // namespace
 
 bool VxEtcetera::isTablet() { return Ask(false, "isTabletDevice"); }
-bool VxEtcetera::isLargeDevice() { return Ask(false, "isLargeDevice"); }
+bool VxEtcetera::isLargeDevice() {
+    return AskOrDesktop<bool>([](const VxDesktopDeviceInfo& d) { return d.largeScreen; }, "isLargeDevice");
+}
 bool VxEtcetera::IsGoogleTV() { return Ask(false, "IsGoogleTV"); }
 std::string VxEtcetera::DeviceModel() { return Ask(std::string(), "DeviceModel"); }
 std::string VxEtcetera::DeviceManufacturer() { return Ask(std::string(), "DeviceManufac"); }
+
+int VxEtcetera::GetMemoryClass() {
+    return AskOrDesktop<int>([](const VxDesktopDeviceInfo& d) { return d.memoryClass; }, "GetMemoryClass");
+}
+
+int VxEtcetera::GetGLVersion() {
+    return AskOrDesktop<int>([](const VxDesktopDeviceInfo& d) { return d.PackedGLVersion(); }, "GetGLVersion");
+}
+
+int VxEtcetera::GetRenderTargetCount() {
+    return AskOrDesktop<int>([](const VxDesktopDeviceInfo& d) { return d.renderTargetCount; },
+                             "GetRenderTargetCount");
+}
+
+std::string VxEtcetera::GetGPUName() { return ThisMachine().gpuName; }
+int VxEtcetera::GetShaderLevel() { return ThisMachine().shaderLevel; }
+int VxEtcetera::GetSupportedRenderTargetCount() { return ThisMachine().supportedRenderTargetCount; }
+int VxEtcetera::GetProcessorCount() { return ThisMachine().processorCount; }
+
+void VxEtcetera::SetMachineForTesting(std::optional<Machine> machine) { State().machineForTesting = std::move(machine); }
 
 bool VxEtcetera::IsAmazonFireTV() {
     if (!IsAndroid()) return false;

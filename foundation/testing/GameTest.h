@@ -9,6 +9,7 @@
 #include "engine/data/PlayerPrefs.h"
 #include "foundation/CONST.h"
 #include "foundation/GAME_SETTINGS.h"
+#include "foundation/GameManager.h"
 #include "foundation/PlayerPrefsExt.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,10 @@ protected:
         PlayerPrefsExt::ResetForTesting();
         GAME_SETTINGS::ResetForTesting();
         CONST::ResetForTesting();
+        GameManager::ResetForTesting();
     }
     void TearDown() override {
+        GameManager::ResetForTesting();
         CONST::ResetForTesting();
         GAME_SETTINGS::ResetForTesting();
         PlayerPrefsExt::ResetForTesting();

@@ -1,5 +1,6 @@
 #include "services/VxEtcetera.h"
 
+#include "services/VxDesktopDeviceInfo.h"
 #include "services/tests/EtceteraStandIn.h"
 
 #include "engine/bridge/JavaBridge.h"
@@ -22,6 +23,7 @@ class VxEtceteraTest : public VxPlugin::test_support::EtceteraStandInTest {};
 TEST_F(VxEtceteraTest, EachOperationCallsItsJavaMethodAndOffAndroidNone) {
     answer = [](const JavaCall& call) -> JavaValue {
         if (call.member == "DeviceModel") return "Pixel";
+        if (call.member.starts_with("Get")) return 0x30002;
         return call.member != "DeviceManufac";
     };
     struct Case {
@@ -34,6 +36,9 @@ TEST_F(VxEtceteraTest, EachOperationCallsItsJavaMethodAndOffAndroidNone) {
         {"isLargeDevice", [] { return VxEtcetera::isLargeDevice(); }, {}},
         {"IsGoogleTV", [] { return VxEtcetera::IsGoogleTV(); }, {}},
         {"DeviceModel", [] { return VxEtcetera::DeviceModel() == "Pixel"; }, {}},
+        {"GetMemoryClass", [] { return VxEtcetera::GetMemoryClass() == 0x30002; }, {}},
+        {"GetGLVersion", [] { return VxEtcetera::GetGLVersion() == 0x30002; }, {}},
+        {"GetRenderTargetCount", [] { return VxEtcetera::GetRenderTargetCount() == 0x30002; }, {}},
         {"CheckApplicationPermission", [] { return VxEtcetera::CheckApplicationPermission("android.permission.X"); },
          {"android.permission.X"}},
         {"ShouldShowPermissionDialog", [] { return VxEtcetera::ShouldShowPermissionDialog("android.permission.Y"); },
@@ -62,12 +67,17 @@ TEST_F(VxEtceteraTest, EachOperationCallsItsJavaMethodAndOffAndroidNone) {
     log.Clear();
     pluginCalls.clear();
     EXPECT_FALSE(VxEtcetera::isTablet());
-    EXPECT_FALSE(VxEtcetera::isLargeDevice());
     EXPECT_FALSE(VxEtcetera::IsGoogleTV());
     EXPECT_FALSE(VxEtcetera::IsAmazonTV());
     EXPECT_EQ(VxEtcetera::DeviceModel(), "");
     EXPECT_FALSE(VxEtcetera::CheckApplicationPermission("android.permission.X"));
     VxEtcetera::SetActivitySpinnerVisible(true, "Loading...", 1000);
+    // The device class's inputs answer the desktop settings.
+    const VxPlugin::VxDesktopDeviceInfo& desktop = VxPlugin::VxDesktopDeviceInfo::Get();
+    EXPECT_EQ(VxEtcetera::isLargeDevice(), desktop.largeScreen);
+    EXPECT_EQ(VxEtcetera::GetMemoryClass(), desktop.memoryClass);
+    EXPECT_EQ(VxEtcetera::GetGLVersion(), desktop.PackedGLVersion());
+    EXPECT_EQ(VxEtcetera::GetRenderTargetCount(), desktop.renderTargetCount);
     EXPECT_TRUE(pluginCalls.empty());
     EXPECT_EQ(log.Count(LogLevel::Info), 1u);
     EXPECT_TRUE(log.Has(LogLevel::Info, "VxEtcetera Initialized!")) << "the set-up runs on every platform";

@@ -2,28 +2,24 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/WebForm.h"
+#include "engine/net/testing/TestHttpServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,267 +28,13 @@ namespace engine {
 namespace {
 
 using namespace std::chrono_literals;
+using engine::testing::Answer;
+using engine::testing::Route;
+using engine::testing::SeenRequest;
+using engine::testing::TestHttpServer;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
-
-// Requests here go to 127.0.0.1 only; a proxy from the environment must not see them.
-// Set before any test so that no worker thread reads the environment meanwhile.
-class NoProxyEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ::setenv("no_proxy", "*", 1);
-        ::setenv("NO_PROXY", "*", 1);
-    }
-};
-const auto* const kNoProxy = ::testing::AddGlobalTestEnvironment(new NoProxyEnvironment);
-
-enum class Answer {
-    Normal,     // status, reason and body of the route
-    EchoTarget, // 200 with the request target as body
-    Hang,       // reads the request and never answers
-    Stall,      // sends the headers and half the body, the rest after Resume()
-};
-
-struct Route {
-    std::string path;
-    Answer answer = Answer::Normal;
-    int status = 200;
-    std::string reason = "OK";
-    std::string body;
-    std::string extraHeaders; // each ending in "\r\n"
-};
-
-struct SeenRequest {
-    std::string method;
-    std::string target;
-    std::string contentType;
-    std::string body;
-};
-
-// An HTTP/1.1 server on an ephemeral loopback port, answering one request per
-// connection from a table of routes. Every wait is bounded and ends at destruction.
-class TestHttpServer {
-public:
-    explicit TestHttpServer(std::vector<Route> routes) : m_routes(std::move(routes))
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        socklen_t length = sizeof(address);
-        const bool ok = m_listen >= 0 && ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-                        ::listen(m_listen, 64) == 0 &&
-                        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-        if (!ok) {
-            ADD_FAILURE() << "test server could not listen on 127.0.0.1";
-            return;
-        }
-        m_port = ntohs(address.sin_port);
-        m_acceptThread = std::thread([this] { AcceptLoop(); });
-    }
-
-    ~TestHttpServer()
-    {
-        m_stop = true;
-        if (m_acceptThread.joinable()) {
-            m_acceptThread.join();
-        }
-        for (std::thread& connection : m_connections) {
-            connection.join();
-        }
-        if (m_listen >= 0) {
-            ::close(m_listen);
-        }
-    }
-
-    int Port() const { return m_port; }
-    std::string Url(const std::string& target) const { return "http://127.0.0.1:" + std::to_string(m_port) + target; }
-
-    std::vector<SeenRequest> Requests() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_seen;
-    }
-
-    // Hanging or stalled connections that the client closed before the server did.
-    int ClosedByClient() const { return m_closedByClient.load(); }
-
-    void Resume() { m_resume = true; }
-
-private:
-    static constexpr auto kStep = 10ms;
-    static constexpr int kMaxConnections = 100;
-
-    void AcceptLoop()
-    {
-        while (!m_stop) {
-            pollfd listener{m_listen, POLLIN, 0};
-            if (::poll(&listener, 1, static_cast<int>(kStep.count())) <= 0) {
-                continue;
-            }
-            const int client = ::accept(m_listen, nullptr, nullptr);
-            if (client < 0) {
-                continue;
-            }
-            if (m_connections.size() >= kMaxConnections) {
-                ::close(client);
-                continue;
-            }
-            m_connections.emplace_back([this, client] {
-                Serve(client);
-                ::close(client);
-            });
-        }
-    }
-
-    // False when the peer closed the connection or the server is stopping.
-    bool WaitReadable(int fd) const
-    {
-        while (!m_stop) {
-            pollfd peer{fd, POLLIN, 0};
-            const int ready = ::poll(&peer, 1, static_cast<int>(kStep.count()));
-            if (ready > 0) {
-                return true;
-            }
-            if (ready < 0) {
-                return false;
-            }
-        }
-        return false;
-    }
-
-    bool ReadRequest(int fd, SeenRequest& request)
-    {
-        std::string data;
-        std::size_t headerEnd = std::string::npos;
-        char buffer[4096];
-        while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
-            if (!WaitReadable(fd)) {
-                return false;
-            }
-            const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
-            if (got <= 0 || data.size() > 1 << 20) {
-                return false;
-            }
-            data.append(buffer, static_cast<std::size_t>(got));
-        }
-        const std::string head = data.substr(0, headerEnd);
-        const std::size_t firstSpace = head.find(' ');
-        const std::size_t secondSpace = head.find(' ', firstSpace + 1);
-        request.method = head.substr(0, firstSpace);
-        request.target = head.substr(firstSpace + 1, secondSpace - firstSpace - 1);
-        std::size_t contentLength = 0;
-        std::size_t lineStart = head.find("\r\n");
-        while (lineStart != std::string::npos) {
-            lineStart += 2;
-            const std::size_t lineEnd = head.find("\r\n", lineStart);
-            const std::string line = head.substr(lineStart, lineEnd - lineStart);
-            const std::size_t colon = line.find(':');
-            std::string name = line.substr(0, colon);
-            for (char& c : name) {
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            }
-            const std::string value = colon == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', colon + 1));
-            if (name == "content-length") {
-                contentLength = std::stoul(value);
-            } else if (name == "content-type") {
-                request.contentType = value;
-            }
-            lineStart = lineEnd;
-        }
-        request.body = data.substr(headerEnd + 4);
-        while (request.body.size() < contentLength) {
-            if (!WaitReadable(fd)) {
-                return false;
-            }
-            const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
-            if (got <= 0) {
-                return false;
-            }
-            request.body.append(buffer, static_cast<std::size_t>(got));
-        }
-        return true;
-    }
-
-    static void SendAll(int fd, const std::string& data)
-    {
-        std::size_t sent = 0;
-        while (sent < data.size()) {
-            const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) {
-                return;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
-    }
-
-    // Returns when the server stops, the client closes the connection or, if given,
-    // the condition holds.
-    void Hold(int fd, const std::function<bool()>& until = {})
-    {
-        while (!m_stop && !(until && until())) {
-            pollfd peer{fd, POLLIN, 0};
-            if (::poll(&peer, 1, static_cast<int>(kStep.count())) > 0) {
-                char byte = 0;
-                if (::recv(fd, &byte, 1, 0) <= 0) {
-                    ++m_closedByClient;
-                    return;
-                }
-            }
-        }
-    }
-
-    void Serve(int fd)
-    {
-        SeenRequest request;
-        if (!ReadRequest(fd, request)) {
-            return;
-        }
-        {
-            std::lock_guard lock(m_mutex);
-            m_seen.push_back(request);
-        }
-        const std::string path = request.target.substr(0, request.target.find('?'));
-        Route route{path, Answer::Normal, 404, "Not Found", "no such route", ""};
-        for (const Route& candidate : m_routes) {
-            if (candidate.path == path) {
-                route = candidate;
-            }
-        }
-        if (route.answer == Answer::Hang) {
-            Hold(fd);
-            return;
-        }
-        if (route.answer == Answer::EchoTarget) {
-            route.body = request.target;
-        }
-        const std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + route.reason +
-                                 "\r\nContent-Length: " + std::to_string(route.body.size()) +
-                                 "\r\nConnection: close\r\n" + route.extraHeaders + "\r\n";
-        if (route.answer == Answer::Stall) {
-            const std::size_t half = route.body.size() / 2;
-            SendAll(fd, head + route.body.substr(0, half));
-            Hold(fd, [this] { return m_resume.load(); });
-            SendAll(fd, route.body.substr(half));
-            return;
-        }
-        SendAll(fd, head + route.body);
-    }
-
-    const std::vector<Route> m_routes;
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_resume{false};
-    std::atomic<int> m_closedByClient{0};
-    mutable std::mutex m_mutex;
-    std::vector<SeenRequest> m_seen;
-    std::vector<std::thread> m_connections; // accept thread only, then the destructor
-    std::thread m_acceptThread;
-};
 
 std::string BinaryBody()
 {

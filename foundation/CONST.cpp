@@ -1,16 +1,27 @@
 #include "foundation/CONST.h"
 
+#include "content/DEVICE.h"
+#include "content/QUALITY_SPECS.h"
+#include "devtools/CHEATS.h"
 #include "foundation/GAME_SETTINGS.h"
+#include "foundation/GameManager.h"
 #include "foundation/KEYS.h"
+#include "foundation/Language.h"
 #include "foundation/PlayerPrefsExt.h"
+#include "foundation/VxCore.h"
 #include "input/VxInput.h"
 #include "services/VxBuildInfo.h"
 #include "services/VxEtcetera.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/Application.h"
 #include "engine/data/Screen.h"
+#include "engine/text/NumberFormat.h"
+#include "engine/ui/UiManager.h"
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -156,6 +167,165 @@ void CONST::InitReplayCameraProperty() {
     CAMERA_X_FACTOR = -6.08f;
     CAMERA_INIT_FOV = 53.0f;
     CAMERA_MAX_FOV_OFFSET = 20.0f;
+}
+
+std::string CONST::UITypeName(UIType type) {
+    switch (type) {
+    case UIType::UIInvalid: return "UIInvalid";
+    case UIType::UIIphone: return "UIIphone";
+    case UIType::UIRetina: return "UIRetina";
+    case UIType::UIIpad: return "UIIpad";
+    case UIType::UIIpadRetina: return "UIIpadRetina";
+    case UIType::UIAndroidClassic: return "UIAndroidClassic";
+    case UIType::UIAndroidTablet: return "UIAndroidTablet";
+    case UIType::UIMetro: return "UIMetro";
+    case UIType::UIIphone5: return "UIIphone5";
+    case UIType::UIIphone5Retina: return "UIIphone5Retina";
+    case UIType::UIOther: return "UIOther";
+    }
+    return std::to_string(static_cast<int>(type));
+}
+
+std::string CONST::DeviceClassName(eDeviceClassQvn value) {
+    static constexpr std::array<const char*, 19> kNames = {
+        "None",
+        "SlowDevice",
+        "MediumDevice",
+        "MediumDevice_Large",
+        "FastDevice",
+        "FastDevice_Large",
+        "UltraDevice",
+        "UltraDevice_Large",
+        "AndroidSlowDevice",
+        "AndroidSlowLargeDevice",
+        "AndroidMediDevice",
+        "AndroidMediLargeDevice",
+        "AndroidFastDevice",
+        "AndroidFastLargeDevice",
+        "MetroDevice",
+        "MetroRTDevice",
+        "WP8HighDevice",
+        "WP8LowDevice",
+        "MacOSDevice",
+    };
+    const int index = static_cast<int>(value) + 1;
+    if (index < 0 || index >= static_cast<int>(kNames.size())) return std::to_string(static_cast<int>(value));
+    return kNames[static_cast<std::size_t>(index)];
+}
+
+eDeviceClassQvn CONST::DeviceClassOf(eDeviceClass raw, bool largeOrTablet) {
+    switch (raw) {
+    case eDeviceClass::SlowDevice: return eDeviceClassQvn::SlowDevice;
+    case eDeviceClass::MediumDevice: return eDeviceClassQvn::MediumDevice;
+    case eDeviceClass::FastDevice: return eDeviceClassQvn::FastDevice;
+    case eDeviceClass::FastDevice_Large: return eDeviceClassQvn::FastDevice_Large;
+    case eDeviceClass::UltraDevice_Large: return eDeviceClassQvn::UltraDevice_Large;
+    case eDeviceClass::AndroidSlowDevice: return eDeviceClassQvn::AndroidSlowDevice;
+    case eDeviceClass::AndroidSlowLargeDevice: return eDeviceClassQvn::AndroidSlowLargeDevice;
+    case eDeviceClass::AndroidMediumDevice:
+    case eDeviceClass::AndroidMediumHighDevice: return eDeviceClassQvn::AndroidMediDevice;
+    case eDeviceClass::AndroidMediumLargeDevice:
+    case eDeviceClass::AndroidMediumHighLargeDevice: return eDeviceClassQvn::AndroidMediLargeDevice;
+    case eDeviceClass::AndroidFastDevice: return eDeviceClassQvn::AndroidFastDevice;
+    case eDeviceClass::AndroidFastLargeDevice: return eDeviceClassQvn::AndroidFastLargeDevice;
+    case eDeviceClass::AndroidUltraDevice:
+        return largeOrTablet ? eDeviceClassQvn::AndroidFastLargeDevice : eDeviceClassQvn::AndroidFastDevice;
+    case eDeviceClass::MetroMin: return eDeviceClassQvn::WP8LowDevice;
+    case eDeviceClass::MetroLow: return eDeviceClassQvn::MetroRTDevice;
+    case eDeviceClass::MetroMedium: return eDeviceClassQvn::WP8HighDevice;
+    case eDeviceClass::MetroHigh:
+    case eDeviceClass::MetroUltra: return eDeviceClassQvn::MetroDevice;
+    default: return eDeviceClassQvn::UltraDevice;
+    }
+}
+
+void CONST::InitGlobal() {
+    if (isGlobalInit) return;
+    isGlobalInit = true;
+
+    if (CHEATS::s_forcedLanguage != LanguageCode::N) {
+        GAME_SETTINGS::SetLanguage(CHEATS::s_forcedLanguage);
+        Language::SwitchLanguage(CHEATS::s_forcedLanguage);
+    }
+
+    FIXED_UPDATE_RATIO = engine::Time::FixedDeltaTime() / 0.02f;
+
+    VxCore::Instance().Create();
+
+    // A count at the top of int (edited data) stays there instead of overflowing.
+    const int savedRunCount = PlayerPrefsExt::GetInt(KEY_APP_RUN_COUNT, 0);
+    APP_RUN_COUNT = savedRunCount < std::numeric_limits<int>::max() ? savedRunCount + 1 : savedRunCount;
+    PlayerPrefsExt::SetInt(KEY_APP_RUN_COUNT, APP_RUN_COUNT);
+
+    InitScreenResolutionsVariables();
+
+    GameManager::Instance().Initialize();
+
+    if (GAME_SETTINGS::Language() != LanguageCode::N) {
+        Language::SwitchLanguage(GAME_SETTINGS::Language());
+    } else {
+        GAME_SETTINGS::SetLanguage(Language::CurrentLanguage());
+        GAME_SETTINGS::SetUnitType(GAME_SETTINGS::GetUnitTypeLanguage());
+    }
+
+    const int width = engine::Screen::Width();
+    const int height = engine::Screen::Height();
+    WIDTH_RATIO = static_cast<float>(width) / BASE_WIDTH;
+    HEIGHT_RATIO = static_cast<float>(height) / BASE_HEIGHT;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    DELTA_RATIO = aspect / (BASE_WIDTH / BASE_HEIGHT);
+
+    DEVICE::ProfileDevice();
+    const bool largeOrTablet = DEVICE::IsLarge() || DEVICE::IsTablet();
+    DEVICE_CLASS = DeviceClassOf(DEVICE::DEVICE_CLASS, largeOrTablet);
+
+    const std::string& platform = APP_PLATFORM();
+    if (platform == "android" || platform == "amazon") {
+        const float tabletRatio = aspect / (1280.0f / 760.0f);
+        engine::Log::Info("tabletDt: " + engine::FormatFloat(tabletRatio) +
+                          " phoneDt: " + engine::FormatFloat(aspect / 1.7229167f));
+        GAME_UI = UIType::UIAndroidTablet;
+        UI_LOADER_TYPE = UI_LOADER_TYPE_1280;
+        if (PIXEL_PERFECT) {
+            WIDTH_RATIO = static_cast<float>(width) / BASE_WIDTH;
+            HEIGHT_RATIO = static_cast<float>(height) / BASE_HEIGHT;
+        } else {
+            WIDTH_RATIO = tabletRatio;
+            HEIGHT_RATIO = 1.0f;
+        }
+    } else if (platform == "metro" || platform == "windows" || platform == "wp8") {
+        GAME_UI = UIType::UIMetro;
+        UI_LOADER_TYPE = UI_LOADER_TYPE_1280;
+        if (PIXEL_PERFECT) {
+            WIDTH_RATIO = static_cast<float>(width) / 1280.0f;
+            HEIGHT_RATIO = static_cast<float>(height) / 760.0f;
+        } else {
+            WIDTH_RATIO = aspect / 1.6842105f;
+            HEIGHT_RATIO = 1.0f;
+        }
+    } else {
+        engine::Log::Error("APP_PLATFORM NOT IMPLEMENTED!");
+    }
+
+    // Every platform loads its templates from the "android/" folder.
+    const std::string res = GetResolutionText(UIType::UIInvalid);
+    const std::string streaming = engine::Application::StreamingAssetsPath();
+    UI_TEMPLATE_BASE_STREAMING_PATH() = "file://" + streaming + "/android/" + res + "/";
+    UI_TEMPLATE_BASE_LOCAL_PATH() = streaming + "/android/" + res + "/";
+    UI_TEMPLATE_BASE_RESOURCES_PATH() += res + "/";
+
+    engine::Log::Info(" GAME_UI = " + UITypeName(GAME_UI) + " Screen.width = " + std::to_string(width) +
+                      " Screen.height = " + std::to_string(height) +
+                      " DEVICE_CLASS: " + DeviceClassName(DEVICE_CLASS));
+
+    engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+
+    engine::UiManager* ui = engine::UiManager::Instance();
+    ui->SetGlobalWidthScale(GetUIScale());
+    ui->SetGlobalHeightScale(GetUIScale());
+
+    QUALITY_SPECS::InitGlobalQualitySpecs();
+    engine::Time::SetTargetFrameRate(QUALITY_SPECS::GameFPS());
 }
 
 void CONST::ResetForTesting() {

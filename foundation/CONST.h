@@ -9,6 +9,7 @@
 
 #include "content/eCarStage.h"
 #include "content/eCarType.h"
+#include "content/eDeviceClass.h"
 #include "content/eDeviceClassQvn.h"
 #include "content/eTrack.h"
 #include "foundation/PlayingHand.h"
@@ -316,6 +317,20 @@ public:
     static std::string EmailAppURL();
 
     // ---- Operations ----
+    /// The one-time start-up of the process: forced language, physics-step ratio, core object,
+    /// launch counter, screen record, GameManager::Initialize (the profile), language and speed
+    /// unit, UI ratios, device class, UI layout family and template folders, never-sleep
+    /// screen, sprite scale, quality settings and target frame rate. Call when the first scene
+    /// starts (and from a race scene opened directly); only the first call does anything.
+    static void InitGlobal();
+    /// The game's device class of a raw profiler class; `largeOrTablet` (the device services
+    /// report a large screen or a tablet) only matters for AndroidUltraDevice. Classes the
+    /// game has no column for give UltraDevice.
+    static eDeviceClassQvn DeviceClassOf(eDeviceClass raw, bool largeOrTablet);
+    /// The member names of a device class and a UI layout family ("AndroidFastLargeDevice",
+    /// "UIAndroidTablet"), as the start-up logs them; the number for any other value.
+    static std::string DeviceClassName(eDeviceClassQvn value);
+    static std::string UITypeName(UIType type);
     /// Fills the screen record from the current screen size.
     static void InitScreenResolutionsVariables();
     /// Recomputes WIDTH_RATIO from the current screen size; call after a screen-size change.

@@ -1,5 +1,8 @@
 #include "foundation/GameManager.h"
 
+#include "content/CAR_CUSTOMIZATION.h"
+#include "content/UNLOCKING.h"
+#include "content/UPGRADES.h"
 #include "content/eUpgradeCategory.h"
 #include "devtools/CHEATS.h"
 #include "foundation/CONST.h"
@@ -95,9 +98,26 @@ void GameManager::ForceUpdateGameState() {
 
 void GameManager::TestCases() { CHEATS::UnlockUpgradeByCategory(eUpgradeCategory::Performance); }
 
+void GameManager::Initialize() {
+    m_PlayerProfile = std::make_unique<PlayerProfile>();
+    if (CHEATS::RESET == 1) m_PlayerProfile->Reset();
+    // Seeding comes before the tables and the load, so the loaded profile sees the seeded
+    // locks, costumes, name and cash.
+    if (CONST::APP_RUN_COUNT == 1 || CHEATS::FRESH_INSTALL == 1) {
+        UNLOCKING::SetFreshProfile();
+        CAR_CUSTOMIZATION::SetFreshProfile();
+        m_PlayerProfile->SetFreshAccount();
+    }
+    UNLOCKING::Initialize();
+    UPGRADES::InitValues();
+    m_PlayerProfile->LoadProfile();
+    if (CHEATS::UNLOCK_EVERYTHING == 1) UNLOCKING::UnlockAll();
+}
+
 void GameManager::ResetForTesting() {
     GameManager& instance = Instance();
     instance.m_CurrentGameState = eGameState::gamestate_none;
     instance.m_PreviousGameState = eGameState::gamestate_none;
     instance.m_PlayMode = ePlayMode::playmode_none;
+    instance.m_PlayerProfile.reset();
 }

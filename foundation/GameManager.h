@@ -3,10 +3,12 @@
 // play mode the player chose. Created on first use and kept for the whole process. Its scene
 // table maps every eGameState to the name of the scene that realises it. Main thread only.
 
+#include "foundation/PlayerProfile.h"
 #include "foundation/eGameState.h"
 #include "foundation/ePlayMode.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,8 @@ public:
     eGameState m_PreviousGameState = eGameState::gamestate_none;
     /// The play mode the player chose last; playmode_none until one is chosen.
     ePlayMode m_PlayMode = ePlayMode::playmode_none;
+    /// The player's profile, owned for the whole process; none until Initialize creates it.
+    std::unique_ptr<PlayerProfile> m_PlayerProfile;
 
     eGameState GameState() const { return m_CurrentGameState; }
     void SetGameState(eGameState state) { m_CurrentGameState = state; }
@@ -69,8 +73,15 @@ public:
     void ForceUpdateGameState();
     /// Developer hook: unlocks every stage of the performance upgrades.
     void TestCases();
+    /// Builds the profile into m_PlayerProfile: a new profile, reset under CHEATS::RESET; on the
+    /// first launch (CONST::APP_RUN_COUNT 1) or under CHEATS::FRESH_INSTALL the fresh unlocks,
+    /// costumes and account; then the lock tables and prices, the upgrade sums and the saved
+    /// profile; every item unlocked under CHEATS::UNLOCK_EVERYTHING. Called once, by
+    /// CONST::InitGlobal, after the launch counter is counted; a second call replaces the profile.
+    void Initialize();
 
-    /// Puts the single object back to its first-use state: both states and the play mode -1 (tests).
+    /// Puts the single object back to its first-use state: both states and the play mode -1,
+    /// no profile (tests).
     static void ResetForTesting();
 
 private:

@@ -504,4 +504,62 @@ TEST_F(CONSTTest, AppVersionIsTheBuildsGameVersion) {
     EXPECT_EQ(m_log.Count(LogLevel::Warning), 1u);
 }
 
+TEST_F(CONSTTest, RawDeviceClassesMapToTheGamesClasses) {
+    using Raw = eDeviceClass;
+    using Qvn = eDeviceClassQvn;
+    struct Case {
+        Raw raw;
+        Qvn onPhone;  // neither large nor a tablet
+        Qvn onLarge;  // large screen or tablet
+    };
+    const std::vector<Case> cases = {
+        {Raw::None, Qvn::UltraDevice, Qvn::UltraDevice},
+        {Raw::SlowDevice, Qvn::SlowDevice, Qvn::SlowDevice},
+        {Raw::MediumDevice, Qvn::MediumDevice, Qvn::MediumDevice},
+        {Raw::FastDevice, Qvn::FastDevice, Qvn::FastDevice},
+        {Raw::FastDevice_Large, Qvn::FastDevice_Large, Qvn::FastDevice_Large},
+        {Raw::UltraDevice, Qvn::UltraDevice, Qvn::UltraDevice},
+        {Raw::UltraDevice_Large, Qvn::UltraDevice_Large, Qvn::UltraDevice_Large},
+        {Raw::AndroidSlowDevice, Qvn::AndroidSlowDevice, Qvn::AndroidSlowDevice},
+        {Raw::AndroidSlowLargeDevice, Qvn::AndroidSlowLargeDevice, Qvn::AndroidSlowLargeDevice},
+        {Raw::AndroidSlowTVDevice, Qvn::UltraDevice, Qvn::UltraDevice},
+        {Raw::AndroidMediumDevice, Qvn::AndroidMediDevice, Qvn::AndroidMediDevice},
+        {Raw::AndroidMediumLargeDevice, Qvn::AndroidMediLargeDevice, Qvn::AndroidMediLargeDevice},
+        {Raw::AndroidMediumTVDevice, Qvn::UltraDevice, Qvn::UltraDevice},
+        {Raw::AndroidMediumHighDevice, Qvn::AndroidMediDevice, Qvn::AndroidMediDevice},
+        {Raw::AndroidMediumHighLargeDevice, Qvn::AndroidMediLargeDevice, Qvn::AndroidMediLargeDevice},
+        {Raw::AndroidMediumHighTVDevice, Qvn::UltraDevice, Qvn::UltraDevice},
+        {Raw::AndroidFastDevice, Qvn::AndroidFastDevice, Qvn::AndroidFastDevice},
+        {Raw::AndroidFastLargeDevice, Qvn::AndroidFastLargeDevice, Qvn::AndroidFastLargeDevice},
+        {Raw::AndroidFastTVDevice, Qvn::UltraDevice, Qvn::UltraDevice},
+        {Raw::AndroidUltraDevice, Qvn::AndroidFastDevice, Qvn::AndroidFastLargeDevice},
+        {Raw::AndroidUltraLargeDevice, Qvn::UltraDevice, Qvn::UltraDevice},
+        {Raw::AndroidUltraTVDevice, Qvn::UltraDevice, Qvn::UltraDevice},
+        {Raw::MetroMin, Qvn::WP8LowDevice, Qvn::WP8LowDevice},
+        {Raw::MetroLow, Qvn::MetroRTDevice, Qvn::MetroRTDevice},
+        {Raw::MetroMedium, Qvn::WP8HighDevice, Qvn::WP8HighDevice},
+        {Raw::MetroHigh, Qvn::MetroDevice, Qvn::MetroDevice},
+        {Raw::MetroUltra, Qvn::MetroDevice, Qvn::MetroDevice},
+        {Raw::MacOSDevice, Qvn::UltraDevice, Qvn::UltraDevice},
+        {Raw::PSVitaFastDevice, Qvn::UltraDevice, Qvn::UltraDevice},
+        {Raw::qty, Qvn::UltraDevice, Qvn::UltraDevice},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CONST::DeviceClassOf(c.raw, false), c.onPhone) << DeviceClassName(c.raw) << " on a phone";
+        EXPECT_EQ(CONST::DeviceClassOf(c.raw, true), c.onLarge) << DeviceClassName(c.raw) << " on a large device";
+    }
+}
+
+TEST_F(CONSTTest, EnumerationNamesOfTheStartUpLine) {
+    EXPECT_EQ(CONST::DeviceClassName(eDeviceClassQvn::None), "None");
+    EXPECT_EQ(CONST::DeviceClassName(eDeviceClassQvn::SlowDevice), "SlowDevice");
+    EXPECT_EQ(CONST::DeviceClassName(eDeviceClassQvn::AndroidFastLargeDevice), "AndroidFastLargeDevice");
+    EXPECT_EQ(CONST::DeviceClassName(eDeviceClassQvn::MacOSDevice), "MacOSDevice");
+    EXPECT_EQ(CONST::DeviceClassName(static_cast<eDeviceClassQvn>(18)), "18");
+    EXPECT_EQ(CONST::DeviceClassName(static_cast<eDeviceClassQvn>(-7)), "-7");
+    EXPECT_EQ(CONST::UITypeName(UIType::UIAndroidTablet), "UIAndroidTablet");
+    EXPECT_EQ(CONST::UITypeName(UIType::UIInvalid), "UIInvalid");
+    EXPECT_EQ(CONST::UITypeName(static_cast<UIType>(42)), "42");
+}
+
 } // namespace

@@ -3,11 +3,18 @@
 #include "StoreTestFolder.h"
 
 #include "content/UNLOCKING.h"
+#include "content/UPGRADES.h"
+#include "devtools/CHEATS.h"
+#include "foundation/GAME_SETTINGS.h"
+#include "foundation/Language.h"
+#include "foundation/PlayerPrefsExt.h"
+#include "foundation/PlayerProfile.h"
 #include "content/eUpgrade.h"
 #include "content/eUpgradeStage.h"
 #include "foundation/CONST.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/data/Application.h"
 #include "engine/core/Scene.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +273,88 @@ TEST_F(GameManagerTest, TestCasesUnlockEveryPerformanceUpgrade) {
         for (int s = 0; s < static_cast<int>(eUpgradeStage::qty); ++s)
             EXPECT_EQ(UNLOCKING::IsLocked(upgrade, static_cast<eUpgradeStage>(s)), !performance)
                 << "upgrade " << u << " stage " << s;
+    }
+}
+
+// Initialize with the launch counter as the start-up leaves it and the developer switches set.
+class GameManagerInitializeTest : public GameManagerTest {
+protected:
+    void SetUp() override {
+        GameManagerTest::SetUp();
+        ResetStatics();
+        engine::Application::ResetForTesting();
+        engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+    }
+    void TearDown() override {
+        ResetStatics();
+        engine::Application::ResetForTesting();
+        GameManagerTest::TearDown();
+    }
+    static void ResetStatics() {
+        CHEATS::ResetForTesting();
+        UNLOCKING::ResetForTesting();
+        UPGRADES::ResetForTesting();
+        GAME_SETTINGS::ResetForTesting();
+        Language::ResetForTesting();
+    }
+};
+
+TEST_F(GameManagerInitializeTest, SeedsResetsAndUnlocksByLaunchAndSwitches) {
+    struct Case {
+        const char* name;
+        int runCount;
+        int reset;
+        int freshInstall;
+        int unlockEverything;
+        bool seeded;       // fresh locks, costumes and account
+        bool allUnlocked;  // every item and upgrade stage
+        bool wiped;        // the store was emptied (the run count and the name kept)
+        const char* loadedName;  // "DRIFTER" was saved before
+    };
+    const std::vector<Case> cases = {
+        {"first launch", 1, 0, 0, 0, true, false, false, "PLAYER"},
+        {"later launch", 3, 0, 0, 0, false, false, false, "DRIFTER"},
+        {"fresh-install switch", 3, 0, 1, 0, true, false, false, "PLAYER"},
+        {"reset switch", 3, 1, 0, 0, true, false, true, "DRIFTER"},
+        {"unlock-everything switch", 3, 0, 0, 1, false, true, false, "DRIFTER"},
+        {"first launch with everything unlocked", 1, 0, 0, 1, true, true, false, "PLAYER"},
+    };
+    constexpr const char* kOtherKey = "SOME_SAVED_VALUE";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        PlayerPrefsExt::DeleteAll();
+        GameManager::ResetForTesting();
+        ResetStatics();
+        ASSERT_TRUE(PlayerPrefsExt::SetInt(CONST::KEY_APP_RUN_COUNT, c.runCount));
+        ASSERT_TRUE(PlayerPrefsExt::SetInt(kOtherKey, 7));
+        ASSERT_TRUE(PlayerPrefsExt::SetString(CONST::KEY_PROFILE_NAME, "DRIFTER"));
+        CONST::APP_RUN_COUNT = c.runCount;
+        CHEATS::RESET = c.reset;
+        CHEATS::FRESH_INSTALL = c.freshInstall;
+        CHEATS::UNLOCK_EVERYTHING = c.unlockEverything;
+        m_log.Clear();
+
+        gm().Initialize();
+
+        ASSERT_NE(gm().m_PlayerProfile, nullptr);
+        PlayerProfile& profile = *gm().m_PlayerProfile;
+        EXPECT_EQ(UNLOCKING::IsLocked(eItemKeys::Car01_Default), !c.seeded && !c.allUnlocked);
+        EXPECT_EQ(UNLOCKING::IsLocked(eUpgrade::AirFilter, eUpgradeStage::Stage1), !c.seeded && !c.allUnlocked);
+        EXPECT_EQ(UNLOCKING::IsLocked(eItemKeys::Car21_Default), !c.allUnlocked);
+        EXPECT_EQ(UNLOCKING::IsLocked(eItemKeys::Track12), !c.allUnlocked);
+        EXPECT_EQ(UNLOCKING::IsLocked(eUpgrade::Exhaust, eUpgradeStage::Stage4), !c.allUnlocked);
+        EXPECT_EQ(PlayerPrefsExt::HasKey(kOtherKey), !c.wiped);
+        EXPECT_EQ(PlayerPrefsExt::GetInt(CONST::KEY_APP_RUN_COUNT), c.runCount) << "the run count survives";
+        EXPECT_EQ(profile.m_PlayerName, c.loadedName) << "loaded after the seeding";
+        if (c.seeded) {
+            EXPECT_EQ(profile.Money(), PlayerProfile::BASE_MONEY);
+        }
+        // The lock tables and the upgrade sums are ready whatever the launch.
+        EXPECT_EQ(UNLOCKING::TRACK_PRICE().size(), 12u);
+        m_log.Clear();
+        (void)UPGRADES::GetUpgradePriceTotalSum(eUpgradeType::Acceleration);
+        EXPECT_FALSE(m_log.Has(LogLevel::Warning, "Sum is not initialised, call InitValues once first."));
     }
 }
 

@@ -377,20 +377,12 @@ void serializeVxSecuredLong(const VxSecuredLong& value, std::string& builder) {
     builder += ')';
 }
 
-void serializeObject(const Hashtable& table, std::string& builder) {
-    builder += '{';
-    bool first = true;
-    for (const auto& [key, value] : table) {
-        if (!first) builder += ", ";
-        first = false;
-        serializeString(key, builder);
-        builder += ':';
-        serializeValue(value, builder);
-    }
-    builder += '}';
-}
+void serializeMember(const HashValue& value, std::string& builder) { serializeValue(value, builder); }
+void serializeMember(const std::string& value, std::string& builder) { serializeString(value, builder); }
 
-void serializeDictionary(const TextMap& map, std::string& builder) {
+// Tables and text maps share one object form; only their member values differ.
+template <class Map>
+void serializeMap(const Map& map, std::string& builder) {
     builder += '{';
     bool first = true;
     for (const auto& [key, value] : map) {
@@ -398,10 +390,13 @@ void serializeDictionary(const TextMap& map, std::string& builder) {
         first = false;
         serializeString(key, builder);
         builder += ':';
-        serializeString(value, builder);
+        serializeMember(value, builder);
     }
     builder += '}';
 }
+
+void serializeObject(const Hashtable& table, std::string& builder) { serializeMap(table, builder); }
+void serializeDictionary(const TextMap& map, std::string& builder) { serializeMap(map, builder); }
 
 void serializeArray(const ArrayList& list, std::string& builder) {
     builder += '[';

@@ -73,23 +73,22 @@ Hashtable VxHashSerialization::ToHash(const engine::Vector4& aObject) {
     return table;
 }
 
-Hashtable VxHashSerialization::ToHash(const engine::Color& aObject) {
+namespace {
+// Both colour forms have the same members; only their component types differ.
+template <class C>
+Hashtable ColorTable(const C& colour) {
     Hashtable table;
-    table.Set("r", aObject.r);
-    table.Set("g", aObject.g);
-    table.Set("b", aObject.b);
-    table.Set("a", aObject.a);
+    table.Set("r", colour.r);
+    table.Set("g", colour.g);
+    table.Set("b", colour.b);
+    table.Set("a", colour.a);
     return table;
 }
+} // namespace
 
-Hashtable VxHashSerialization::ToHash(const engine::Color32& aObject) {
-    Hashtable table;
-    table.Set("r", aObject.r);
-    table.Set("g", aObject.g);
-    table.Set("b", aObject.b);
-    table.Set("a", aObject.a);
-    return table;
-}
+Hashtable VxHashSerialization::ToHash(const engine::Color& aObject) { return ColorTable(aObject); }
+
+Hashtable VxHashSerialization::ToHash(const engine::Color32& aObject) { return ColorTable(aObject); }
 
 Hashtable VxHashSerialization::ToHash(const engine::Rect& aObject) {
     Hashtable table;

@@ -1,4 +1,5 @@
 #include "foundation/CONST.h"
+#include "services/tests/EtceteraStandIn.h"
 
 #include "StoreTestFolder.h"
 
@@ -212,21 +213,6 @@ protected:
         StoreTestFolder::TearDown();
     }
 
-    // Runs as on an Android device whose device-information plug-in reports this model,
-    // maker and Google TV answer.
-    static void UseAndroidDevice(std::string model, std::string maker, bool googleTV) {
-        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-        VxPlugin::VxEtcetera::ResetForTesting();
-        const std::string className(VxPlugin::VxEtcetera::c_javaClassName);
-        engine::JavaBridge::Register(className, [=](const engine::JavaCall& call) -> engine::JavaValue {
-            if (call.kind == engine::JavaCallKind::CallStatic && call.member == "instance")
-                return engine::AndroidJavaObject::Existing(className);
-            if (call.member == "IsGoogleTV") return googleTV;
-            if (call.member == "DeviceModel") return model;
-            if (call.member == "DeviceManufac") return maker;
-            return {};
-        });
-    }
 
     struct Camera {
         float height, dist, smooth, xFactor, initFov, maxFovOffset, maxDistance;
@@ -448,11 +434,9 @@ TEST_F(CONSTTest, InputModeIsGamepadOnTVBoxesAndTouchElsewhere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         if (c.android) {
-            UseAndroidDevice(c.model, c.maker, c.googleTV);
+            VxPlugin::test_support::UseAndroidDevice(c.model, c.maker, c.googleTV);
         } else {
-            engine::JavaBridge::Unregister(VxPlugin::VxEtcetera::c_javaClassName);
-            engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-            VxPlugin::VxEtcetera::ResetForTesting();
+            VxPlugin::test_support::UseDesktop();
         }
         EXPECT_EQ(CONST::GetInputMode(), c.expected);
     }

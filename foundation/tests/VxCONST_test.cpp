@@ -1,4 +1,5 @@
 #include "foundation/VxCONST.h"
+#include "services/tests/EtceteraStandIn.h"
 
 #include "services/VxEtcetera.h"
 
@@ -27,21 +28,6 @@ protected:
         EngineTest::TearDown();
     }
 
-    // Runs as on an Android device whose device-information plug-in reports this model,
-    // maker and Google TV answer.
-    void UseAndroidDevice(std::string model, std::string maker, bool googleTV) {
-        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-        VxPlugin::VxEtcetera::ResetForTesting();
-        const std::string className(VxPlugin::VxEtcetera::c_javaClassName);
-        engine::JavaBridge::Register(className, [=](const engine::JavaCall& call) -> engine::JavaValue {
-            if (call.kind == engine::JavaCallKind::CallStatic && call.member == "instance")
-                return engine::AndroidJavaObject::Existing(className);
-            if (call.member == "IsGoogleTV") return googleTV;
-            if (call.member == "DeviceModel") return model;
-            if (call.member == "DeviceManufac") return maker;
-            return {};
-        });
-    }
 };
 
 TEST_F(VxCONSTTest, PromoLinksComeFromTheGooglePlayList) {
@@ -118,11 +104,9 @@ TEST_F(VxCONSTTest, PanelLinkSearchesTheStoreOnlyOnGoogleTV) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         if (c.android) {
-            UseAndroidDevice(c.model, c.maker, c.googleTV);
+            VxPlugin::test_support::UseAndroidDevice(c.model, c.maker, c.googleTV);
         } else {
-            engine::JavaBridge::Unregister(VxPlugin::VxEtcetera::c_javaClassName);
-            engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-            VxPlugin::VxEtcetera::ResetForTesting();
+            VxPlugin::test_support::UseDesktop();
         }
         EXPECT_EQ(VxCONST::VxPanelURL(), c.expected);
     }

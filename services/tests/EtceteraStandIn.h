@@ -15,6 +15,29 @@
 
 namespace VxPlugin::test_support {
 
+/// Runs as on an Android device whose device-information plug-in reports this model, maker
+/// and Google TV answer (and nothing else).
+inline void UseAndroidDevice(std::string model, std::string maker, bool googleTV) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    VxEtcetera::ResetForTesting();
+    const std::string className(VxEtcetera::c_javaClassName);
+    engine::JavaBridge::Register(className, [=](const engine::JavaCall& call) -> engine::JavaValue {
+        if (call.kind == engine::JavaCallKind::CallStatic && call.member == "instance")
+            return engine::AndroidJavaObject::Existing(className);
+        if (call.member == "IsGoogleTV") return googleTV;
+        if (call.member == "DeviceModel") return model;
+        if (call.member == "DeviceManufac") return maker;
+        return {};
+    });
+}
+
+/// Runs as on the Linux desktop, without the plug-in.
+inline void UseDesktop() {
+    engine::JavaBridge::Unregister(VxEtcetera::c_javaClassName);
+    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    VxEtcetera::ResetForTesting();
+}
+
 class EtceteraStandInTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {

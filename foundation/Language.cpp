@@ -30,6 +30,7 @@ struct State {
     std::vector<std::string> availableLanguages;
     LanguageCode currentLanguage = LanguageCode::N;
     std::unordered_map<std::string, Language::EntrySheet> currentEntrySheets;
+    Language::KeyObserver keyObserver;
 };
 
 State& GetState() {
@@ -190,6 +191,7 @@ std::string Language::Get(std::string_view key) {
 
 std::string Language::Get(std::string_view key, std::string_view sheetTitle) {
     EnsureInitialized();
+    if (GetState().keyObserver) GetState().keyObserver(key);
     const EntrySheet* sheet = FindSheet(sheetTitle);
     if (sheet == nullptr) {
         LogMissingSheet(sheetTitle);
@@ -328,3 +330,5 @@ engine::Object* Language::GetAsset(std::string_view name) {
 }
 
 void Language::ResetForTesting() { GetState() = State{}; }
+
+void Language::SetKeyObserverForTesting(KeyObserver observer) { GetState().keyObserver = std::move(observer); }

@@ -19,6 +19,7 @@
 
 #include "engine/data/Application.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,4 +87,9 @@ public:
 
     /// Forgets everything, so the next call initialises again (tests).
     static void ResetForTesting();
+    /// Called with the key of every Get from now on, before it is looked up; an empty
+    /// function (and ResetForTesting) stops it. Tests collect with it the keys that code asks
+    /// for, without a second list of them.
+    using KeyObserver = std::function<void(std::string_view key)>;
+    static void SetKeyObserverForTesting(KeyObserver observer);
 };

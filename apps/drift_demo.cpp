@@ -1,5 +1,8 @@
 // Headless demo of the engine runtime: builds a small scene in code, runs a few
-// hundred frames on the virtual clock at time scale 2 and prints what ran.
+// hundred frames on the virtual clock at time scale 2 and prints what ran and where the
+// dropped crate ended up.
+
+#include "apps/CommandLine.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -10,16 +13,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Application.h"
-#include "engine/data/FileSystem.h"
 #include "engine/data/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace demo {
@@ -69,35 +70,75 @@ public:
     }
 };
 
-/// A crate dropped onto the ground; reports its first contact.
+/// A crate dropped onto the ground; reports its first contact and counts the contacts it
+/// has, so the end of the run can tell a crate on the ground from one in the air.
 class Crate : public engine::MonoBehaviour {
     ENGINE_CLASS(Crate, engine::MonoBehaviour)
 public:
     bool landed = false;
+    int contacts = 0;
     void OnCollisionEnter(const engine::Collision& collision) override {
+        ++contacts;
         if (landed) return;
         landed = true;
         std::printf("[%6.3f game s] physics: crate hit \"%s\" at %.2f m/s\n", engine::Time::GameTime(),
                     collision.gameObject ? collision.gameObject->GetName().c_str() : "?",
                     collision.relativeVelocity.Magnitude());
     }
+    void OnCollisionExit(const engine::Collision& /*collision*/) override { --contacts; }
 };
 
 } // namespace demo
 
+namespace {
+
+constexpr int kMaxFrames = 1'000'000;
+
+// What the crate does at the end of the run. "At rest" is the physics world's own verdict
+// (the body fell asleep): a slow crate may still be settling after its landing.
+void ReportCrate(engine::GameObject* crateObject) {
+    const auto* crate = crateObject->GetComponent<demo::Crate>();
+    const auto* body = crateObject->GetComponent<engine::Rigidbody>();
+    const char* state = !crate->landed          ? "falling, not landed yet"
+                        : crate->contacts <= 0   ? "in the air after bouncing"
+                        : body->IsSleeping()     ? "at rest on the ground"
+                                                 : "on the ground, still settling";
+    std::printf("crate: %s; height %.2f m, speed %.2f m/s\n", state, crateObject->GetTransform()->Position().y,
+                body->Velocity().Magnitude());
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     int frames = 300;
+    bool framesGiven = false;
+    drift::cli::UseDataFolderFromEnvironment();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--data-dir" && i + 1 < argc) {
-            engine::Paths::SetPersistentDataPath(argv[++i]);
-        } else if (arg == "--help") {
+        if (const std::optional<bool> taken = drift::cli::ReadDataDirOption("drift_demo", argc, argv, i)) {
+            if (!*taken) return drift::cli::kUsageError;
+        } else if (drift::cli::IsHelp(arg)) {
             std::printf("usage: drift_demo [FRAMES] [--data-dir FOLDER]\n"
-                        "  FRAMES       frames to run (default 300)\n"
-                        "  --data-dir   where saved data goes (also: environment variable DRIFT_DATA_DIR)\n");
+                        "  FRAMES             frames of 1/60 s to run, a whole number in 1..%d (default 300)\n"
+                        "  --data-dir FOLDER  where saved data goes (also: environment variable DRIFT_DATA_DIR);\n"
+                        "                     a relative folder is taken from the folder the command was run from\n"
+                        "  -h, --help         this text\n",
+                        kMaxFrames);
             return 0;
+        } else if (arg.size() > 1 && arg[0] == '-' && (arg[1] < '0' || arg[1] > '9')) {
+            std::fprintf(stderr, "drift_demo: unknown argument \"%s\"; not running (try --help).\n", arg.c_str());
+            return drift::cli::kUsageError;
+        } else if (framesGiven) {
+            std::fprintf(stderr, "drift_demo: FRAMES given twice (%d, then \"%s\"); not running (try --help).\n",
+                         frames, arg.c_str());
+            return drift::cli::kUsageError;
+        } else if (const std::optional<int> count = drift::cli::ParseWholeNumber(arg, 1, kMaxFrames)) {
+            frames = *count;
+            framesGiven = true;
         } else {
-            frames = std::max(1, std::atoi(arg.c_str()));
+            std::fprintf(stderr, "drift_demo: FRAMES \"%s\" is not a whole number in 1..%d; not running.\n",
+                         arg.c_str(), kMaxFrames);
+            return drift::cli::kUsageError;
         }
     }
 
@@ -122,7 +163,7 @@ int main(int argc, char** argv) {
     engine::Time::SetTimeScale(2.0f);
     engine::Time::SetFixedDeltaTime(0.02f);
 
-    std::printf("Headless engine demo: %d frames of 1/60 s at time scale 2\n", frames);
+    std::printf("Headless engine demo: %d frame%s of 1/60 s at time scale 2\n", frames, frames == 1 ? "" : "s");
     engine::Runtime::Get().TickFrames(frames, 1.0 / 60.0);
 
     engine::GameObject* car = engine::GameObject::Find("car");
@@ -130,8 +171,7 @@ int main(int argc, char** argv) {
     std::printf("frames: %lld, physics steps: %d, game time: %.3f s, real time: %.3f s, car z: %.2f m\n",
                 static_cast<long long>(engine::Time::FrameCount()), mover->steps, engine::Time::GameTime(),
                 engine::Time::RealtimeSinceStartup(), car->GetTransform()->Position().z);
-    engine::GameObject* crate = engine::GameObject::Find("crate");
-    std::printf("crate at rest: height %.2f m\n", crate->GetTransform()->Position().y);
+    ReportCrate(engine::GameObject::Find("crate"));
     engine::Runtime::Get().Reset();
     return 0;
 }

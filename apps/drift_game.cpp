@@ -1,9 +1,11 @@
 // The game's start-up sequence, headless: starts the engine, makes the platform-service
 // registry as the first scene holds it, runs the one-time start-up (CONST::InitGlobal, which
 // builds the player profile through GameManager::Initialize), prints what it set up, saves the
-// store as the application does when it goes to the background, and exits. Each run counts as
-// one launch of the installation in the saved-data folder.
+// store as the application does when it goes to the background, and exits; non-zero when
+// nothing could be saved. Each run counts as one launch of the installation in the saved-data
+// folder.
 
+#include "apps/CommandLine.h"
 #include "content/DEVICE.h"
 #include "content/eDeviceClass.h"
 #include "foundation/CONST.h"
@@ -11,6 +13,7 @@
 #include "foundation/GameManager.h"
 #include "foundation/Language.h"
 #include "foundation/LanguageCode.h"
+#include "foundation/PlayerPrefsExt.h"
 #include "foundation/PlayerProfile.h"
 #include "services/VxPlugins.h"
 
@@ -23,7 +26,10 @@
 #include "engine/physics/Physics.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,18 +38,22 @@ const char* SpeedUnitName(eSpeedUnit unit) { return unit == eSpeedUnit::mph ? "m
 } // namespace
 
 int main(int argc, char** argv) {
+    drift::cli::UseDataFolderFromEnvironment();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--data-dir" && i + 1 < argc) {
-            engine::Paths::SetPersistentDataPath(argv[++i]);
-        } else if (arg == "--help") {
+        if (const std::optional<bool> taken = drift::cli::ReadDataDirOption("drift_game", argc, argv, i)) {
+            if (!*taken) return drift::cli::kUsageError;
+        } else if (drift::cli::IsHelp(arg)) {
             std::printf("usage: drift_game [--data-dir FOLDER]\n"
-                        "  Runs the game's start-up headless, prints what it initialised and exits.\n"
-                        "  --data-dir   where saved data goes (also: environment variable DRIFT_DATA_DIR)\n");
+                        "  Runs the game's start-up headless, prints what it initialised, saves and exits.\n"
+                        "  --data-dir FOLDER  where saved data goes (also: environment variable DRIFT_DATA_DIR);\n"
+                        "                     a relative folder is taken from the folder the command was run from\n"
+                        "  -h, --help         this text\n"
+                        "Exit status: 0 when saved, 1 when the progress could not be saved, 2 for a bad command line.\n");
             return 0;
         } else {
-            std::fprintf(stderr, "drift_game: unknown argument \"%s\" (try --help)\n", arg.c_str());
-            return 2;
+            std::fprintf(stderr, "drift_game: unknown argument \"%s\"; not starting (try --help).\n", arg.c_str());
+            return drift::cli::kUsageError;
         }
     }
 
@@ -79,8 +89,25 @@ int main(int argc, char** argv) {
                 engine::Time::TargetFrameRate());
     std::printf("profile:        name \"%s\", cash %d\n", profile.Name().c_str(), profile.Money());
 
-    // As when the application goes to the background: both stores save.
-    engine::Application::RaisePause(true);
+    // The store saves as when the application goes to the background, but called directly:
+    // its result says whether this run's progress reached the disk.
+    const bool saved = PlayerPrefsExt::Save();
     engine::Runtime::Get().Reset();
+    if (!saved) {
+        const std::string folder = engine::Paths::PersistentDataPath();
+        if (!engine::File::DirectoryExists(folder) || ::access(folder.c_str(), W_OK) != 0) {
+            std::fprintf(stderr,
+                         "drift_game: nothing could be saved: \"%s\" is not a folder the game can write (see the "
+                         "warnings above); launch %d and the profile of this run are lost. Give --data-dir a "
+                         "writable folder.\n",
+                         folder.c_str(), CONST::APP_RUN_COUNT);
+        } else {
+            std::fprintf(stderr,
+                         "drift_game: saving to \"%s\" failed (see the warnings above): the saved data there may "
+                         "lack launch %d and the profile of this run.\n",
+                         folder.c_str(), CONST::APP_RUN_COUNT);
+        }
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,130 @@
+// The game's command line, run for real: where saved data lands, what a refused command line
+// says, and the exit status when nothing could be saved.
+
+#include "apps/tests/ProgramTest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+namespace {
+
+using drift::testing::ProgramRun;
+using drift::testing::RefusedCase;
+using ::testing::HasSubstr;
+using ::testing::Not;
+namespace fs = std::filesystem;
+
+class DriftGameTest : public drift::testing::ProgramTest {
+protected:
+    ProgramRun Game(std::vector<std::string> args, const std::map<std::string, std::string>& env = {},
+                    const std::string& subfolder = "") {
+        return Run(DRIFT_GAME_PROGRAM, std::move(args), env, subfolder);
+    }
+    /// True when the store and its backup were written into the folder.
+    bool HoldsSavedData(const std::string& folder) const {
+        return fs::is_regular_file(folder + "/prefs.json") && fs::is_regular_file(folder + "/vxdata.txt");
+    }
+};
+
+struct RelativeFolderCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    // Names the case in test listings instead of a dump of its bytes.
+    friend void PrintTo(const RelativeFolderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RelativeDataFolder : public DriftGameTest, public ::testing::WithParamInterface<RelativeFolderCase> {};
+
+TEST_P(RelativeDataFolder, IsTakenFromTheFolderTheGameWasStartedIn) {
+    const ProgramRun run = Game(GetParam().args, GetParam().env, "start");
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("saved data:     " + Path("start/saves/a") + "\n"));
+    EXPECT_TRUE(HoldsSavedData(Path("start/saves/a")));
+    EXPECT_FALSE(fs::exists(Path("start/elsewhere")));
+    EXPECT_FALSE(fs::exists(DefaultDataFolder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DriftGame, RelativeDataFolder,
+    ::testing::Values(RelativeFolderCase{"Option", {"--data-dir", "saves/a"}, {}},
+                      RelativeFolderCase{"OptionWithDotParts", {"--data-dir", "./saves/../saves/a/"}, {}},
+                      RelativeFolderCase{"Environment", {}, {{"DRIFT_DATA_DIR", "saves/a"}}},
+                      RelativeFolderCase{"OptionOverEnvironment", {"--data-dir", "saves/a"},
+                                         {{"DRIFT_DATA_DIR", "elsewhere"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DriftGameTest, ASecondRunFromAnotherFolderFindsTheSameInstallation) {
+    ASSERT_EQ(Game({"--data-dir", "saves"}).exitCode, 0);
+
+    const ProgramRun second = Game({"--data-dir", "../saves"}, {}, "sub");
+
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_THAT(second.out, HasSubstr("launch count:   2\n"));
+    EXPECT_FALSE(fs::exists(Path("sub/saves")));
+}
+
+TEST_F(DriftGameTest, WithoutAFolderTheDefaultFolderIsUsed) {
+    const ProgramRun run = Game({});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(HoldsSavedData(DefaultDataFolder()));
+}
+
+class RefusedCommandLine : public DriftGameTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedCommandLine, SaysWhatIsWrongAndStartsNothing) {
+    const ProgramRun run = Game(GetParam().args);
+
+    ExpectRefused(run, GetParam().says);
+    EXPECT_FALSE(fs::exists(DefaultDataFolder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DriftGame, RefusedCommandLine,
+    ::testing::Values(
+        RefusedCase{"DataDirAtTheEnd", {"--data-dir"}, "drift_game: --data-dir needs a folder, got nothing after it"},
+        RefusedCase{"DataDirEmpty", {"--data-dir", ""}, "drift_game: --data-dir needs a folder, got an empty text"},
+        RefusedCase{"DataDirFollowedByAnOption",
+                    {"--data-dir", "--help"},
+                    "drift_game: --data-dir needs a folder, got the option \"--help\""},
+        RefusedCase{"UnknownArgument", {"--frobnicate"}, "drift_game: unknown argument \"--frobnicate\""},
+        RefusedCase{"UnknownArgumentAfterAFolder",
+                    {"--data-dir", "saves", "extra"},
+                    "drift_game: unknown argument \"extra\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class HelpSwitch : public DriftGameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HelpSwitch, PrintsTheUsageAndStartsNothing) {
+    const ProgramRun run = Game({GetParam()});
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(run.out, HasSubstr("usage: drift_game [--data-dir FOLDER]"));
+    EXPECT_THAT(run.err, Not(HasSubstr("unknown argument")));
+    EXPECT_FALSE(fs::exists(DefaultDataFolder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(DriftGame, HelpSwitch, ::testing::Values("-h", "--help"),
+                         [](const auto& info) { return std::string(info.param[1] == '-' ? "Long" : "Short"); });
+
+// A folder below a regular file cannot be made, not even by root (the tests run as root).
+TEST_F(DriftGameTest, AFolderThatCannotBeWrittenEndsWithNothingSavedAndAFailure) {
+    std::ofstream(Path("blocker")) << "a file, not a folder";
+
+    const ProgramRun run = Game({"--data-dir", "blocker/saves"});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.out, HasSubstr("profile:"));
+    EXPECT_THAT(run.err, HasSubstr("drift_game: nothing could be saved: \"" + Path("blocker/saves") +
+                                   "\" is not a folder the game can write"));
+    // The message comes last, after the store's own warnings.
+    EXPECT_THAT(run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1), HasSubstr("nothing could be saved"));
+}
+
+} // namespace

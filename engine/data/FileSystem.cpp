@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -24,7 +27,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<bool> g_crashBeforeRename{false};
+// Writes still let through before the simulated crash; negative when no crash is armed.
+std::atomic<int> g_writesBeforeCrash{-1};
+std::atomic<int> g_stoppedWrites{0};
+
+bool SimulatedCrashNow() {
+    if (g_writesBeforeCrash.load() != 0) return false;
+    ++g_stoppedWrites;
+    return true;
+}
+
+void CountFinishedWrite() {
+    int left = g_writesBeforeCrash.load();
+    while (left > 0 && !g_writesBeforeCrash.compare_exchange_weak(left, left - 1)) {
+    }
+}
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
@@ -85,6 +102,38 @@ bool WriteFully(int fd, std::string_view text) {
     return true;
 }
 
+// rename() that fails with EEXIST instead of replacing what is at `to`.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // The file system cannot refuse the replacement itself; the store's callers run on the
+    // main thread, so a look first is enough there.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
+// The process id in a name of the form "<prefix><pid>-<n>"; nullopt for any other name.
+std::optional<pid_t> TemporaryFileOwner(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return std::nullopt;
+    auto allDigits = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!allDigits(name.substr(0, dash)) || !allDigits(name.substr(dash + 1))) return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+    if (error != std::errc() || end != name.data() + dash || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
 // Makes the rename itself durable; a failure here loses nothing the caller can act on.
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -96,7 +145,12 @@ void SyncFolder(const std::string& folder) {
 } // namespace
 
 namespace testing {
-void SetCrashBeforeRename(bool crash) { g_crashBeforeRename = crash; }
+void SetCrashBeforeRename(bool crash) { SetCrashAfterWrites(crash ? 0 : -1); }
+void SetCrashAfterWrites(int writes) {
+    g_writesBeforeCrash = writes < 0 ? -1 : writes;
+    g_stoppedWrites = 0;
+}
+int StoppedWrites() { return g_stoppedWrites; }
 } // namespace testing
 
 std::string Paths::PersistentDataPath() {
@@ -184,7 +238,7 @@ bool File::WriteAllText(const std::string& path, std::string_view text) {
         return false;
     }
 
-    if (g_crashBeforeRename) return false;
+    if (SimulatedCrashNow()) return false;
 
     if (::rename(tempPath.c_str(), path.c_str()) != 0) {
         const int renameError = errno;
@@ -194,6 +248,7 @@ bool File::WriteAllText(const std::string& path, std::string_view text) {
     }
     const std::string folder = fs::path(path).parent_path().string();
     SyncFolder(folder.empty() ? std::string(".") : folder);
+    CountFinishedWrite();
     return true;
 }
 
@@ -257,6 +312,47 @@ std::vector<std::string> File::List(const std::string& dir) {
     if (ec) Log::Warning("Could not list all of the folder " + dir + ": " + ec.message() + ".");
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::optional<std::string> File::MoveAside(const std::string& path, std::string_view suffix, std::string& error) {
+    error.clear();
+    const std::string first = path + std::string(suffix);
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string aside = n == 1 ? first : first + "-" + std::to_string(n);
+        if (RenameNoReplace(path, aside) == 0) {
+            const std::string folder = fs::path(path).parent_path().string();
+            SyncFolder(folder.empty() ? std::string(".") : folder);
+            return aside;
+        }
+        if (errno != EEXIST) {
+            error = ErrnoText(errno);
+            return std::nullopt;
+        }
+    }
+    error = "every name from " + first + " to " + first + "-" + std::to_string(kMaxAsideNames) + " is taken";
+    return std::nullopt;
+}
+
+int File::RemoveStaleTemporaryFiles(const std::string& path) {
+    const fs::path target(path);
+    const std::string folder = target.parent_path().string();
+    const std::string prefix = target.filename().string() + ".tmp-";
+    const pid_t self = ::getpid();
+    int removed = 0;
+    for (const std::string& name : List(folder.empty() ? std::string(".") : folder)) {
+        const std::optional<pid_t> owner = TemporaryFileOwner(name, prefix);
+        if (!owner || (*owner != self && !ProcessIsGone(*owner))) continue;
+        const std::string stale = (target.parent_path() / name).string();
+        std::error_code ec;
+        // Only regular files: WriteAllText never makes anything else under these names.
+        if (fs::symlink_status(stale, ec).type() != fs::file_type::regular) continue;
+        if (fs::remove(stale, ec)) ++removed;
+        else if (ec) Log::Warning("Could not remove the stale temporary file " + stale + ": " + ec.message() + ".");
+    }
+    if (removed > 0)
+        Log::Info("Removed " + std::to_string(removed) + " temporary file(s) of " + path +
+                  " left behind by saves that did not finish.");
+    return removed;
 }
 
 } // namespace engine

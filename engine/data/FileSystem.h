@@ -42,12 +42,32 @@ struct File {
     /// Names (not paths) of the files directly in the folder, byte-wise sorted; sub-folders
     /// are left out. Empty when the folder is missing.
     static std::vector<std::string> List(const std::string& dir);
+
+    /// How many numbered names MoveAside tries: suffix, suffix-2, ... suffix-100.
+    static constexpr int kMaxAsideNames = 100;
+    /// Moves the file at path to the first free name of path + suffix, path + suffix + "-2",
+    /// "-3", ... up to "-100", so that a file moved aside earlier is never replaced. The new
+    /// path; nullopt when every name is taken or the rename failed, with the reason in `error`
+    /// (the file then stays where it is). Logs nothing: the caller says what it does instead.
+    static std::optional<std::string> MoveAside(const std::string& path, std::string_view suffix,
+                                                std::string& error);
+    /// Removes the temporary files that WriteAllText left beside path when its process died
+    /// between writing and renaming: names path + ".tmp-<pid>-<n>" whose process is this one
+    /// or no longer runs. Nothing else is touched (a live process's file stays). Call it when
+    /// no write of path is under way. Logs what it removed; returns how many files.
+    static int RemoveStaleTemporaryFiles(const std::string& path);
 };
 
 namespace testing {
 /// While on, WriteAllText stops after the temporary file is on disk and returns false
 /// without renaming it, as if the process had died there. The temporary file stays.
 void SetCrashBeforeRename(bool crash);
+/// Lets the next `writes` calls of WriteAllText finish and stops every later one as
+/// SetCrashBeforeRename(true) does, as if the process died after that many durable writes.
+/// A negative count turns it off, as SetCrashBeforeRename(false) does.
+void SetCrashAfterWrites(int writes);
+/// How many writes were stopped since the last SetCrashBeforeRename or SetCrashAfterWrites.
+int StoppedWrites();
 } // namespace testing
 
 } // namespace engine

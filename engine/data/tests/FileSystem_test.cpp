@@ -100,6 +100,81 @@ TEST_F(FileSystemTest, CrashBeforeRenameKeepsOldContentsAndLeavesTemporaryFile) 
     EXPECT_EQ(File::ReadAllText(path), std::optional<std::string>("newer"));
 }
 
+TEST_F(FileSystemTest, CrashAfterWritesLetsThatManyWritesThroughAndStopsTheRest) {
+    engine::testing::SetCrashAfterWrites(2);
+    EXPECT_TRUE(File::WriteAllText(In("one.txt"), "1"));
+    EXPECT_FALSE(File::WriteAllText(In("missing/x.txt"), "x")); // a failed write is no durable write
+    EXPECT_TRUE(File::WriteAllText(In("two.txt"), "2"));
+    EXPECT_FALSE(File::WriteAllText(In("three.txt"), "3"));
+    EXPECT_FALSE(File::WriteAllText(In("one.txt"), "changed"));
+    EXPECT_EQ(engine::testing::StoppedWrites(), 2);
+    engine::testing::SetCrashAfterWrites(-1);
+
+    EXPECT_EQ(engine::testing::StoppedWrites(), 0);
+    EXPECT_FALSE(File::Exists(In("three.txt")));
+    EXPECT_EQ(File::ReadAllText(In("one.txt")), std::optional<std::string>("1"));
+    EXPECT_TRUE(File::WriteAllText(In("three.txt"), "3"));
+}
+
+TEST_F(FileSystemTest, MoveAsideTakesTheFirstFreeNumberedNameAndNeverReplacesOne) {
+    const std::string path = In("save.txt");
+    ASSERT_TRUE(File::WriteAllText(In("save.txt.bad"), "first"));
+    ASSERT_TRUE(File::CreateDirectory(In("save.txt.bad-2")));
+    ASSERT_EQ(::symlink("nowhere", In("save.txt.bad-3").c_str()), 0); // a dangling link is taken too
+    ASSERT_TRUE(File::WriteAllText(path, "second"));
+
+    std::string error = "stale";
+    EXPECT_EQ(File::MoveAside(path, ".bad", error), std::optional<std::string>(In("save.txt.bad-4")));
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(File::Exists(path));
+    EXPECT_EQ(File::ReadAllText(In("save.txt.bad")), std::optional<std::string>("first"));
+    EXPECT_EQ(File::ReadAllText(In("save.txt.bad-4")), std::optional<std::string>("second"));
+
+    EXPECT_EQ(File::MoveAside(In("missing.txt"), ".bad", error), std::nullopt);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(FileSystemTest, MoveAsideWithEveryNameTakenLeavesTheFileWhereItIs) {
+    const std::string path = In("save.txt");
+    ASSERT_TRUE(File::WriteAllText(path, "kept"));
+    ASSERT_TRUE(File::WriteAllText(path + ".bad", "older"));
+    for (int n = 2; n <= File::kMaxAsideNames; ++n) ASSERT_TRUE(File::CreateDirectory(path + ".bad-" + std::to_string(n)));
+
+    std::string error;
+    EXPECT_EQ(File::MoveAside(path, ".bad", error), std::nullopt);
+    EXPECT_EQ(error, "every name from " + path + ".bad to " + path + ".bad-100 is taken");
+    EXPECT_EQ(File::ReadAllText(path), std::optional<std::string>("kept"));
+    EXPECT_EQ(File::ReadAllText(path + ".bad"), std::optional<std::string>("older"));
+    EXPECT_FALSE(File::Exists(path + ".bad-101"));
+}
+
+TEST_F(FileSystemTest, RemoveStaleTemporaryFilesRemovesOnlyTheTargetsLeftoversOfDeadOrOwnProcesses) {
+    // A pid above any system's limit names a process that is gone; pid 1 always runs.
+    const std::string dead = "999999999";
+    const std::string own = std::to_string(::getpid());
+    const std::vector<std::string> removed = {"save.txt.tmp-" + dead + "-0", "save.txt.tmp-" + own + "-12"};
+    const std::vector<std::string> kept = {
+        "save.txt",          "save.txt.tmp-1-0",           "save.txt.tmp-" + dead,   "save.txt.tmp-" + dead + "-",
+        "save.txt.tmp--0",   "save.txt.tmp-" + dead + "-x", "save.txt.tmp-" + dead + "-0.keep",
+        "other.txt.tmp-" + dead + "-0", "xsave.txt.tmp-" + dead + "-0", "save.txt.corrupt",
+    };
+    for (const std::string& name : removed) ASSERT_TRUE(File::WriteAllText(In(name), "x"));
+    for (const std::string& name : kept) ASSERT_TRUE(File::WriteAllText(In(name), "x"));
+    ASSERT_TRUE(File::CreateDirectory(In("save.txt.tmp-" + dead + "-1"))); // never a folder
+
+    LogCapture capture;
+    EXPECT_EQ(File::RemoveStaleTemporaryFiles(In("save.txt")), 2);
+    EXPECT_TRUE(capture.Has(LogLevel::Info, "Removed 2 temporary file(s) of " + In("save.txt") +
+                                                " left behind by saves that did not finish."));
+    for (const std::string& name : removed) EXPECT_FALSE(File::Exists(In(name))) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(File::Exists(In(name))) << name;
+    EXPECT_TRUE(File::DirectoryExists(In("save.txt.tmp-" + dead + "-1")));
+
+    capture.Clear();
+    EXPECT_EQ(File::RemoveStaleTemporaryFiles(In("save.txt")), 0);
+    EXPECT_TRUE(capture.Messages().empty());
+}
+
 TEST_F(FileSystemTest, ExistsDeleteAndDirectoryExistsTellFilesFromFolders) {
     const std::string file = In("file.txt");
     const std::string folder = In("folder");

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,9 @@ struct PrefsState {
     bool dirty = false;
     std::string pathOverride;
     std::string path; // the file the loaded store came from and is saved to
+    bool loadedFromUnreadable = false;
+    // The unreadable file at path could not be moved aside; it must be before a save.
+    bool unreadablePending = false;
     std::map<std::string, int> ints;
     std::map<std::string, float> floats;
     std::map<std::string, std::string> strings;
@@ -157,25 +162,34 @@ bool ReadDocument(const Json& root, PrefsState& state) {
     return true;
 }
 
-void MoveAside(const std::string& path) {
-    const std::string aside = path + ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec); // replaces an older .corrupt file
-    if (ec) {
-        Log::Warning("Preferences file " + path + " could not be read and could not be moved aside (" +
-                     ec.message() + "); starting empty.");
-        return;
+// True when no unreadable file is left at the path.
+bool MoveAsideUnreadable(PrefsState& state, bool atSave) {
+    std::string error;
+    if (const std::optional<std::string> aside = File::MoveAside(state.path, ".corrupt", error)) {
+        state.unreadablePending = false;
+        if (!atSave)
+            Log::Warning("Preferences file " + state.path + " could not be read; moved it to " + *aside +
+                         " and loaded none of its entries.");
+        return true;
     }
-    Log::Warning("Preferences file " + path + " could not be read; moved to " + aside + " and starting empty.");
+    state.unreadablePending = true;
+    Log::Warning("Preferences file " + state.path + (atSave ? " is unreadable and still" : " could not be read and") +
+                 " could not be moved aside (" + error + "); it is not overwritten" +
+                 (atSave ? ", and the changes stay pending." : ", and none of its entries were loaded."));
+    return false;
 }
 
 void Load(PrefsState& state) {
     state.loaded = true;
     state.dirty = false;
+    state.loadedFromUnreadable = false;
+    state.unreadablePending = false;
     state.ints.clear();
     state.floats.clear();
     state.strings.clear();
     state.path = state.pathOverride.empty() ? Paths::PersistentDataPath() + "/prefs.json" : state.pathOverride;
+    // Saves that were killed mid-write leave their temporary files; nothing else removes them.
+    File::RemoveStaleTemporaryFiles(state.path);
 
     std::error_code ec;
     const auto status = std::filesystem::status(state.path, ec);
@@ -189,7 +203,8 @@ void Load(PrefsState& state) {
     state.ints.clear();
     state.floats.clear();
     state.strings.clear();
-    MoveAside(state.path);
+    state.loadedFromUnreadable = true;
+    MoveAsideUnreadable(state, /*atSave=*/false);
 }
 
 PrefsState& Store() {
@@ -276,6 +291,7 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     PrefsState& state = Store();
     if (!state.dirty) return true;
+    if (state.unreadablePending && !MoveAsideUnreadable(state, /*atSave=*/true)) return false;
 
     Json ints = Json::object();
     Json floats = Json::object();
@@ -294,6 +310,16 @@ bool PlayerPrefs::Save() {
     state.dirty = false;
     return true;
 }
+
+std::vector<std::string> PlayerPrefs::GetStringKeys() {
+    const PrefsState& state = Store();
+    std::vector<std::string> keys;
+    keys.reserve(state.strings.size());
+    for (const auto& entry : state.strings) keys.push_back(entry.first);
+    return keys;
+}
+
+bool PlayerPrefs::LoadedFromUnreadableFile() { return Store().loadedFromUnreadable; }
 
 void PlayerPrefs::SetFilePathForTesting(std::string path) {
     PrefsState& state = RawState();

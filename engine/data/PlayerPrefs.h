@@ -18,13 +18,16 @@
 // Finite floats are numbers printed so that reading them back gives the same float bits;
 // infinities and NaNs, which JSON numbers cannot hold, are strings with the float's bit
 // pattern as "0x" and 8 hex digits. A section may be left out. A file that is not JSON or
-// not of this shape is moved aside to "prefs.json.corrupt" and the store starts empty;
-// single entries of the wrong kind are skipped with a warning.
+// not of this shape is moved aside to "prefs.json.corrupt" (or "-2", "-3", ..., so an older
+// one is never replaced) and the store starts without its entries; while it cannot be moved
+// aside it is never overwritten. Single entries of the wrong kind are skipped with a warning.
+// Temporary files that killed saves left beside the file are removed when it is loaded.
 //
 // Keys and string values are UTF-8 text of any length (quotes, newlines, empty text and
 // NUL characters included). Main thread only.
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -47,9 +50,14 @@ struct PlayerPrefs {
 
     /// Writes the store to its file (atomically) when it changed since it was loaded or last
     /// saved; setting an entry to the value it already has is no change. True when the file
-    /// is up to date; false (with a warning) when writing failed, in which case the changes
-    /// stay pending for the next Save().
+    /// is up to date; false (with a warning) when writing failed, or an unreadable file is
+    /// still in the way, in which case the changes stay pending for the next Save().
     static bool Save();
+
+    /// The keys of the text entries (SetString), byte-wise sorted; read-only.
+    static std::vector<std::string> GetStringKeys();
+    /// True when the last load found the file unreadable and started without its entries.
+    static bool LoadedFromUnreadableFile();
 
     /// Uses this file instead of prefs.json in the persistent data folder ("" for the
     /// default) and drops the in-memory store, unsaved changes included.

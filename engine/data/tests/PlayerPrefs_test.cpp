@@ -81,6 +81,18 @@ TEST_F(PlayerPrefsTest, TypesUnderOneKeyAreDistinctEntries) {
     EXPECT_EQ(PlayerPrefs::GetInt("onlyText", -1), -1);
 }
 
+TEST_F(PlayerPrefsTest, StringKeysListsTheTextEntriesOnly) {
+    PlayerPrefs::SetString("b", "2");
+    PlayerPrefs::SetString("a", "1");
+    PlayerPrefs::SetString("", "empty key");
+    PlayerPrefs::SetInt("number", 3);
+    PlayerPrefs::SetFloat("ratio", 0.5f);
+    PlayerPrefs::SetInt("b", 4); // an int beside a text of the same key
+    EXPECT_EQ(PlayerPrefs::GetStringKeys(), (std::vector<std::string>{"", "a", "b"}));
+    PlayerPrefs::DeleteKey("a");
+    EXPECT_EQ(PlayerPrefs::GetStringKeys(), (std::vector<std::string>{"", "b"}));
+}
+
 TEST_F(PlayerPrefsTest, DeleteKeyRemovesEveryTypeAndDeleteAllEverything) {
     PlayerPrefs::SetInt("gone", 1);
     PlayerPrefs::SetFloat("gone", 1.0f);
@@ -217,7 +229,7 @@ inline void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayerPrefsCorruptTest : public PlayerPrefsTest, public ::testing::WithParamInterface<CorruptCase> {};
 
-TEST_P(PlayerPrefsCorruptTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+TEST_P(PlayerPrefsCorruptTest, UnreadableFileIsMovedAsideUnderAFreshNumberAndTheStoreStartsEmpty) {
     const std::string content = GetParam().content;
     ASSERT_TRUE(File::WriteAllText(m_file, content));
     ASSERT_TRUE(File::WriteAllText(m_file + ".corrupt", "an older corrupt file"));
@@ -225,16 +237,48 @@ TEST_P(PlayerPrefsCorruptTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty)
     LogCapture capture;
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
     EXPECT_EQ(PlayerPrefs::GetInt("a", -1), -1);
-    EXPECT_TRUE(capture.Has(LogLevel::Warning, "Preferences file " + m_file + " could not be read; moved to " +
-                                                   m_file + ".corrupt and starting empty."));
+    EXPECT_TRUE(PlayerPrefs::LoadedFromUnreadableFile());
+    EXPECT_TRUE(capture.Has(LogLevel::Warning, "Preferences file " + m_file + " could not be read; moved it to " +
+                                                   m_file + ".corrupt-2 and loaded none of its entries."));
     EXPECT_FALSE(File::Exists(m_file));
-    EXPECT_EQ(File::ReadAllText(m_file + ".corrupt"), std::optional<std::string>(content));
+    EXPECT_EQ(File::ReadAllText(m_file + ".corrupt"), std::optional<std::string>("an older corrupt file"));
+    EXPECT_EQ(File::ReadAllText(m_file + ".corrupt-2"), std::optional<std::string>(content));
 
     // The store works normally afterwards and writes a fresh file.
     PlayerPrefs::SetInt("a", 1);
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::ReloadForTesting();
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+    EXPECT_FALSE(PlayerPrefs::LoadedFromUnreadableFile());
+
+    // The next corrupt file takes the next number; neither earlier one is replaced.
+    ASSERT_TRUE(File::WriteAllText(m_file, "garbage"));
+    PlayerPrefs::ReloadForTesting();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(File::ReadAllText(m_file + ".corrupt-3"), std::optional<std::string>("garbage"));
+    EXPECT_EQ(File::ReadAllText(m_file + ".corrupt-2"), std::optional<std::string>(content));
+}
+
+TEST_F(PlayerPrefsTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    ASSERT_TRUE(File::WriteAllText(m_file, "not json"));
+    // Every aside name is taken by a folder, so the rename has nowhere to go.
+    ASSERT_TRUE(File::CreateDirectory(m_file + ".corrupt"));
+    for (int n = 2; n <= File::kMaxAsideNames; ++n)
+        ASSERT_TRUE(File::CreateDirectory(m_file + ".corrupt-" + std::to_string(n)));
+
+    LogCapture capture;
+    PlayerPrefs::SetInt("laps", 2);
+    EXPECT_TRUE(capture.HasContaining(LogLevel::Warning, "could not be moved aside"));
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(capture.HasContaining(LogLevel::Warning, "it is not overwritten, and the changes stay pending."));
+    EXPECT_EQ(File::ReadAllText(m_file), std::optional<std::string>("not json"));
+
+    // Once a name is free, the next save moves it there and writes the pending changes.
+    fs::remove(m_file + ".corrupt-7");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(File::ReadAllText(m_file + ".corrupt-7"), std::optional<std::string>("not json"));
+    PlayerPrefs::ReloadForTesting();
+    EXPECT_EQ(PlayerPrefs::GetInt("laps"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -258,13 +302,14 @@ TEST_F(PlayerPrefsTest, CrashBetweenTemporaryWriteAndRenameKeepsTheOldFile) {
     EXPECT_FALSE(PlayerPrefs::Save());
     engine::testing::SetCrashBeforeRename(false);
 
-    // After the "restart" the file on disk is the last complete save.
+    // After the "restart" the file on disk is the last complete save, and the killed save's
+    // temporary file is gone.
     PlayerPrefs::ReloadForTesting();
     LogCapture capture;
     EXPECT_EQ(PlayerPrefs::GetInt("laps"), 1);
     EXPECT_EQ(PlayerPrefs::GetString("car"), "old");
     EXPECT_EQ(capture.Count(LogLevel::Warning), 0u);
-    EXPECT_FALSE(File::Exists(m_file + ".corrupt"));
+    EXPECT_EQ(File::List(m_dir), std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(PlayerPrefsTest, FailedSaveKeepsChangesPending) {

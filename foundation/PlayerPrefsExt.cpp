@@ -13,11 +13,11 @@
 #include "foundation/GameUtil.h"
 #include "foundation/KEYS.h"
 #include "foundation/StoreNumberText.h"
+#include "foundation/VxSystemInfo.h"
 
 #include <exception>
-#include <filesystem>
 #include <optional>
-#include <system_error>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -28,8 +28,8 @@ using EnginePrefs = engine::PlayerPrefs;
 using Mirror = std::unordered_map<std::string, std::string>;
 
 constexpr const char* kRoot = "root";
-// Enough for any run of failed loads; past it the backup stays where it is, untouched.
-constexpr int kMaxAsideFiles = 100;
+// Files that do not load are moved to this name (numbered from the second on), never replaced.
+constexpr const char* kAsideSuffix = ".unreadable";
 constexpr std::size_t kMaxDeviceIdLength = 256;
 
 struct StoreState {
@@ -40,9 +40,16 @@ struct StoreState {
     std::string KEY;
     std::string keyId;  // the device id KEY derives from
     std::string fileId; // the id the device id file names; "" when there is none
+    // The backup may be opened under fileId: the file names this installation's id.
+    bool fileIdUsable = false;
     // The backup at filepath did not load; it must be moved aside before anything is written.
     bool unreadablePending = false;
+    // The same for a device id file that holds no device id.
+    bool idFilePending = false;
 };
+
+// How the first load of the backup went.
+enum class BackupLoad { Opened, Created, Unreadable, Missing };
 
 StoreState& RawState() {
     static StoreState state;
@@ -93,6 +100,18 @@ struct Decoded {
     std::size_t skipped = 0;
 };
 
+// The JSON reader's messages quote the text around the error, and that text is the player's
+// decrypted profile: only the byte offset is passed on.
+std::string JsonErrorPosition(const std::string& error) {
+    constexpr std::string_view marker = "at offset ";
+    const std::size_t start = error.find(marker);
+    if (start == std::string::npos) return "";
+    const std::size_t first = start + marker.size();
+    std::size_t end = first;
+    while (end < error.size() && error[end] >= '0' && error[end] <= '9') ++end;
+    return end == first ? "" : " at byte " + error.substr(first, end - first);
+}
+
 Decoded Decrypt(const std::string& fileText, const std::string& key) {
     Decoded result;
     const std::optional<engine::Bytes> cipher = engine::Base64Decode(fileText);
@@ -107,7 +126,7 @@ Decoded Decrypt(const std::string& fileText, const std::string& key) {
     }
     const engine::JsonParseResult parsed = engine::ParseJson(engine::ToString(*plain));
     if (!parsed) {
-        result.error = parsed.error;
+        result.error = "the decrypted text is not JSON" + JsonErrorPosition(parsed.error);
         return result;
     }
     if (!parsed.value.is_object()) {
@@ -124,7 +143,34 @@ Decoded Decrypt(const std::string& fileText, const std::string& key) {
     return result;
 }
 
-std::string ReadDeviceIdFile(const std::string& path) {
+// Moves an unreadable file of the store aside; true when nothing unreadable is left at the
+// path. While it cannot be moved, `pending` stays set and the file is not overwritten.
+bool MoveAsideUnreadable(const std::string& path, const char* what, bool& pending) {
+    if (!engine::File::Exists(path)) {
+        pending = false;
+        return true;
+    }
+    std::string error;
+    const std::optional<std::string> aside = engine::File::MoveAside(path, kAsideSuffix, error);
+    if (!aside) {
+        pending = true;
+        Log::Warning(std::string("PlayerPrefsExt: the unreadable ") + what + " " + path + " could not be moved aside (" +
+                     error + "); it is not overwritten.");
+        return false;
+    }
+    pending = false;
+    Log::Warning(std::string("PlayerPrefsExt: the unreadable ") + what + " was moved to " + *aside + ".");
+    return true;
+}
+
+bool MoveAsideUnreadableBackup(StoreState& state) {
+    return MoveAsideUnreadable(state.filepath, "backup file", state.unreadablePending);
+}
+
+// The id in the device id file; "" when there is none. A file that holds no device id is
+// moved aside, so that writing a new one never replaces it.
+std::string ReadDeviceIdFile(StoreState& state) {
+    const std::string& path = state.idFilePath;
     if (!engine::File::Exists(path)) return {};
     std::optional<std::string> text = engine::File::ReadAllText(path);
     if (text) {
@@ -133,49 +179,38 @@ std::string ReadDeviceIdFile(const std::string& path) {
         for (const char c : *text) printable = printable && static_cast<unsigned char>(c) >= 0x20;
         if (printable) return *text;
     }
-    Log::Warning("PlayerPrefsExt: the device id file " + path + " does not hold a device id; it is ignored.");
+    Log::Warning("PlayerPrefsExt: the device id file " + path + " does not hold a device id (1 to " +
+                 std::to_string(kMaxDeviceIdLength) + " printable characters, not the no-id marker); it is ignored.");
+    MoveAsideUnreadable(path, "device id file", state.idFilePending);
     return {};
 }
 
 bool WriteDeviceIdFile(StoreState& state) {
+    if (state.idFilePending && !MoveAsideUnreadable(state.idFilePath, "device id file", state.idFilePending))
+        return false;
     if (!engine::File::WriteAllText(state.idFilePath, state.keyId)) return false;
     state.fileId = state.keyId;
     return true;
 }
 
-// A free name beside the backup, so that an older unreadable backup is never replaced.
-std::optional<std::string> FreeAsideName(const std::string& path) {
-    for (int n = 1; n <= kMaxAsideFiles; ++n) {
-        std::string aside = path + ".unreadable";
-        if (n > 1) aside += "-" + std::to_string(n);
-        std::error_code ec;
-        if (std::filesystem::symlink_status(aside, ec).type() == std::filesystem::file_type::not_found) return aside;
+// After the backup is lost the engine's store still holds the profile: the mirror takes its
+// text entries (the game's store writes nothing else there), so that the next save protects
+// the whole profile again and not only what this run writes. The device ids stay out.
+void RebuildMirrorFromEngineStore(StoreState& state) {
+    const std::string installKey = VxPlugin::VxSystemInfo::IdentifierKey();
+    std::size_t taken = 0;
+    for (const std::string& key : EnginePrefs::GetStringKeys()) {
+        if (key == CONST::UUID_KEY || key == VxPlugin::VxSystemInfo::UUID_KEY || key == installKey) continue;
+        state.data.insert_or_assign(key, EnginePrefs::GetString(key));
+        ++taken;
     }
-    return std::nullopt;
-}
-
-// True when no unreadable backup is left at the path.
-bool MoveAsideUnreadable(StoreState& state) {
-    if (!engine::File::Exists(state.filepath)) {
-        state.unreadablePending = false;
-        return true;
-    }
-    const std::optional<std::string> aside = FreeAsideName(state.filepath);
-    std::error_code ec;
-    if (aside) std::filesystem::rename(state.filepath, *aside, ec);
-    if (!aside || ec) {
-        state.unreadablePending = true;
-        Log::Warning("PlayerPrefsExt: the unreadable backup file " + state.filepath + " could not be moved aside (" +
-                     (aside ? ec.message() : std::string("no free name")) + "); it is not overwritten.");
-        return false;
-    }
-    state.unreadablePending = false;
-    Log::Warning("PlayerPrefsExt: the unreadable backup file was moved to " + *aside + ".");
-    return true;
+    if (taken > 0)
+        Log::Info("PlayerPrefsExt: the mirror was rebuilt from the " + std::to_string(taken) +
+                  " text entries of the preferences store; the next save writes them to a new backup.");
 }
 
 bool EncryptFileAndWrite(StoreState& state) {
-    if (state.unreadablePending && !MoveAsideUnreadable(state)) return false;
+    if (state.unreadablePending && !MoveAsideUnreadableBackup(state)) return false;
     // The id file is written first: once the new backup is on disk, the file must name its id.
     if (state.fileId != state.keyId && !WriteDeviceIdFile(state)) {
         Log::Warning("PlayerPrefsExt: the device id file could not be written; the backup file is left as it was.");
@@ -193,21 +228,22 @@ bool EncryptFileAndWrite(StoreState& state) {
     return true;
 }
 
-void DecryptFileAndLoad(StoreState& state) {
+BackupLoad DecryptFileAndLoad(StoreState& state) {
     if (!engine::File::Exists(state.filepath)) {
         Log::Warning("PlayerPrefsExt: there is no backup file to load.");
-        return;
+        return BackupLoad::Missing;
     }
     const std::optional<std::string> text = engine::File::ReadAllText(state.filepath);
     if (!text) {
         Log::Warning("PlayerPrefsExt: the backup file could not be read.");
-        MoveAsideUnreadable(state);
-        return;
+        MoveAsideUnreadableBackup(state);
+        RebuildMirrorFromEngineStore(state);
+        return BackupLoad::Unreadable;
     }
 
     Decoded decoded = Decrypt(*text, state.KEY);
     bool underFileId = false;
-    if (!decoded.data && !state.fileId.empty() && state.fileId != state.keyId) {
+    if (!decoded.data && state.fileIdUsable && state.fileId != state.keyId) {
         Decoded previous = Decrypt(*text, KeyFor(state.fileId));
         if (previous.data) {
             decoded = std::move(previous);
@@ -216,8 +252,9 @@ void DecryptFileAndLoad(StoreState& state) {
     }
     if (!decoded.data) {
         Log::Warning("PlayerPrefsExt: the backup file could not be loaded (" + decoded.error + ").");
-        MoveAsideUnreadable(state);
-        return;
+        MoveAsideUnreadableBackup(state);
+        RebuildMirrorFromEngineStore(state);
+        return BackupLoad::Unreadable;
     }
 
     state.data = std::move(*decoded.data);
@@ -229,27 +266,67 @@ void DecryptFileAndLoad(StoreState& state) {
                   "rewrites it under the current id.");
     else if (state.fileId != state.keyId && !WriteDeviceIdFile(state))
         Log::Warning("PlayerPrefsExt: the device id file could not be written.");
+    return BackupLoad::Opened;
 }
 
-void Load(StoreState& state) {
+BackupLoad Load(StoreState& state) {
+    bool created = false;
     try {
         if (!engine::File::Exists(state.filepath)) {
             state.data.insert_or_assign(kRoot, kRoot);
-            EncryptFileAndWrite(state);
+            created = EncryptFileAndWrite(state);
         }
-        DecryptFileAndLoad(state);
+        const BackupLoad loaded = DecryptFileAndLoad(state);
+        return loaded == BackupLoad::Opened && created ? BackupLoad::Created : loaded;
     } catch (const std::exception& e) {
         Log::Warning(std::string("PlayerPrefsExt: the backup could not be loaded: ") + e.what());
+        return BackupLoad::Unreadable;
     }
 }
 
-// When the engine's store has lost the saved device id, the id the backup was written under
-// takes its place, so the backup key stays the same.
-void RestoreLostDeviceId(const StoreState& state) {
+// Decides what the device id file's id may do at start. When the engine's store has lost the
+// saved device id, the id the backup was written under takes its place (and the installation
+// id's too, when that is gone as well), so the backup key stays the same. But an interrupted
+// profile reset leaves the engine's store with a new installation id while the id file and
+// the backup still name the old one: then the old id must neither come back nor open the old
+// backup, or the wiped progress would return under the new id.
+void AdoptDeviceIdFile(StoreState& state) {
     if (state.fileId.empty()) return;
-    if (EnginePrefs::GetString(CONST::UUID_KEY, CONST::DEFAULT_UUID) != CONST::DEFAULT_UUID) return;
+    const std::string installKey = VxPlugin::VxSystemInfo::IdentifierKey();
+    const std::string installId = EnginePrefs::GetString(installKey, "");
+    const std::string savedId = EnginePrefs::GetString(CONST::UUID_KEY, CONST::DEFAULT_UUID);
+    if (!installId.empty() && installId != state.fileId) {
+        // Said only where it changes something: a saved id equal to the file's opens the backup anyway.
+        if (savedId != state.fileId)
+            Log::Info("PlayerPrefsExt: the device id file " + state.idFilePath +
+                      " names another installation than the preferences store (a profile reset that did not "
+                      "finish); its id is neither restored nor used to open the backup.");
+        return;
+    }
+    state.fileIdUsable = true;
+    if (savedId != CONST::DEFAULT_UUID) return;
     EnginePrefs::SetString(CONST::UUID_KEY, state.fileId);
-    Log::Info("PlayerPrefsExt: the saved device id was restored from " + state.idFilePath + ".");
+    if (installId.empty()) EnginePrefs::SetString(installKey, state.fileId);
+    Log::Info("PlayerPrefsExt: the saved device id was restored from " + state.idFilePath +
+              (installId.empty() ? ", and the installation id with it." : "."));
+}
+
+// The engine's store reports its own loss; this says what the backup gives back.
+void ReportLostPreferences(const StoreState& state, BackupLoad backup) {
+    if (!EnginePrefs::LoadedFromUnreadableFile()) return;
+    std::size_t values = state.data.size();
+    if (state.data.count(kRoot) > 0) --values;
+    if (backup == BackupLoad::Opened && values > 0) {
+        Log::Info("PlayerPrefsExt: the preferences file could not be read; the profile comes back from the backup " +
+                  state.filepath + " (" + std::to_string(values) +
+                  " saved values, each restored when it is first read).");
+        return;
+    }
+    const char* why = backup == BackupLoad::Opened       ? "the backup holds no saved values"
+                      : backup == BackupLoad::Unreadable ? "the backup could not be loaded either"
+                                                         : "there is no backup";
+    Log::Warning(std::string("PlayerPrefsExt: the preferences file could not be read and ") + why +
+                 "; the profile starts empty.");
 }
 
 StoreState& Store() {
@@ -261,15 +338,18 @@ StoreState& Store() {
         const std::string folder = engine::Paths::PersistentDataPath();
         state.filepath = folder + "/" + PlayerPrefsExt::BACKUP_FILE_NAME;
         state.idFilePath = folder + "/" + PlayerPrefsExt::DEVICE_ID_FILE_NAME;
-        state.fileId = ReadDeviceIdFile(state.idFilePath);
-        RestoreLostDeviceId(state);
+        // Saves killed mid-write leave their temporary files; nothing else removes them.
+        engine::File::RemoveStaleTemporaryFiles(state.filepath);
+        engine::File::RemoveStaleTemporaryFiles(state.idFilePath);
+        state.fileId = ReadDeviceIdFile(state);
+        AdoptDeviceIdFile(state);
         RefreshKeyWithNewUUID(state, GameUtil::GetSavedUDID());
         RegisterPauseSaver();
     } catch (const std::exception& e) {
         Log::Warning(std::string("PlayerPrefsExt: the store could not be initialised: ") + e.what());
         return state;
     }
-    Load(state);
+    ReportLostPreferences(state, Load(state));
     return state;
 }
 
@@ -372,8 +452,14 @@ void PlayerPrefsExt::DeleteAll() {
         state.data.clear();
         state.data.insert_or_assign(kRoot, kRoot);
         // The device ids went with the engine's store: the wipe gets a new identity at once, and
-        // the backup key (and, at the next save, the backup and its id file) follow it.
+        // the backup key follows it. The wipe then reaches the disk in an order no crash can undo:
+        // the engine's file (the new id is saved as it is made), the id file, the emptied backup.
+        // Left to the next save, a crash in between would bring the old id and its backup back.
         RefreshKeyWithNewUUID(state, GameUtil::GetSavedUDID());
+        const bool written = EnginePrefs::Save() && EncryptFileAndWrite(state);
+        if (!written)
+            Log::Warning("PlayerPrefsExt.DeleteAll: the emptied store could not be written to disk yet; the next "
+                         "save tries again.");
         return true;
     });
 }

@@ -16,10 +16,17 @@
 // (GameUtil::GetSavedUDID). Files are replaced atomically.
 //
 // Beside it, "vxdata_id.txt" names the device id the current backup was written under. When
-// the engine's store has lost the saved device id, it is restored from that file at start, so
-// the backup still opens; a backup that does not open under the current id is tried under
-// the id the file names. A backup that opens under neither is moved aside (never
-// overwritten) to "vxdata.txt.unreadable" (or "-2", "-3", ...) and the mirror starts empty.
+// the engine's store has lost the saved device id, it is restored from that file at start (and
+// the installation id with it when that is lost too), so the backup still opens; a backup that
+// does not open under the current id is tried under the id the file names. Neither happens
+// when the engine's store holds an installation id other than the file's: that is what a
+// profile reset interrupted before its id file was rewritten leaves behind.
+//
+// Files that do not load are moved aside, never overwritten, to "<name>.unreadable" (or "-2",
+// "-3", ...): a backup that opens under neither id (the mirror then starts from the engine's
+// store's text entries, the device ids left out, so the next save protects the whole profile
+// again) and an id file that holds no device id. Temporary files of saves killed mid-write
+// are removed at start. Warnings about the backup never quote its decrypted text.
 //
 // The store initialises itself on first use and lives for the whole process. It never saves
 // by itself except when the application pauses: every other save is the caller's Save().
@@ -65,8 +72,10 @@ public:
     static void DeleteKey(const std::string& key);
     /// Empties the engine's store (every key of the application, the device ids included)
     /// and the mirror, which gets its marker entry "root" = "root" back. A new device id is
-    /// made at once and the backup key follows it; the next Save() writes the backup and the
-    /// device id file under it.
+    /// made at once and the backup key follows it; the engine's store, the device id file and
+    /// the root-only backup are then written, in that order, so a start after a crash at any
+    /// point finds either the whole old profile or an empty one. A write that fails is a
+    /// warning and is retried by the next Save().
     static void DeleteAll();
 
     /// Logs "Saving progress!", saves the engine's store and then rewrites the backup file

@@ -6,8 +6,10 @@
 
 namespace VxPlugin {
 
+std::string VxSystemInfo::IdentifierKey() { return CUSTOM_UUID.empty() ? std::string(UUID_KEY) : CUSTOM_UUID; }
+
 std::string VxSystemInfo::deviceUniqueIdentifier() {
-    const std::string key = CUSTOM_UUID.empty() ? std::string(UUID_KEY) : CUSTOM_UUID;
+    const std::string key = IdentifierKey();
     std::string id = engine::PlayerPrefs::GetString(key, "");
     if (!id.empty()) return id;
 

@@ -16,6 +16,8 @@ public:
     static constexpr const char* UUID_KEY = "VxUUID";
     /// When not empty, the preferences key used instead of UUID_KEY.
     static inline std::string CUSTOM_UUID;
+    /// The preferences key the identifier is kept under: CUSTOM_UUID when set, else UUID_KEY.
+    static std::string IdentifierKey();
 
     /// The stored identifier (returned as stored, its form unchecked). When the entry is
     /// missing or empty, a new version-4 GUID in canonical lower-case form (36 characters)

@@ -1,15 +1,18 @@
 #include "foundation/PlayerPrefsExt.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/data/FileSystem.h"
 #include "engine/data/PlayerPrefs.h"
 #include "foundation/CONST.h"
 #include "foundation/GameKeys.h"
 #include "foundation/KEYS.h"
+#include "foundation/VxSystemInfo.h"
 #include "foundation/tests/StoreTestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,6 +25,7 @@ using EnginePrefs = engine::PlayerPrefs;
 using nlohmann::json;
 using storetest::DecodeBackup;
 using storetest::EncodeBackup;
+using VxPlugin::VxSystemInfo;
 
 constexpr const char* kDeviceA = "0c9d2e4f-1a2b-4c3d-8e4f-5a6b7c8d9e0f";
 constexpr const char* kDeviceB = "f1e2d3c4-b5a6-4978-8a9b-0c1d2e3f4a5b";
@@ -38,6 +42,18 @@ protected:
     void PrepareBackup(const std::string& jsonText, const std::string& deviceId) {
         EnginePrefs::SetString(CONST::UUID_KEY, deviceId);
         WriteFile(BackupPath(), EncodeBackup(jsonText, deviceId));
+    }
+    /// As at the very first start: no saved files, nothing in memory.
+    void StartAfresh() {
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir)) std::filesystem::remove_all(entry.path());
+        Restart();
+    }
+    /// A profile of two values, saved, under the device id it returns.
+    static std::string SaveAProfile() {
+        EXPECT_TRUE(PlayerPrefsExt::SetInt("score", 1200));
+        EXPECT_TRUE(PlayerPrefsExt::SetString("name", "Kei"));
+        EXPECT_TRUE(PlayerPrefsExt::Save());
+        return SavedId();
     }
 };
 
@@ -317,6 +333,9 @@ TEST_F(PlayerPrefsExtTest, LosingTheEngineStoreKeepsTheDeviceIdAndTheBackupRepai
     EXPECT_EQ(SavedId(), id);
     EXPECT_TRUE(m_log.HasContaining(LogLevel::Info, "device id was restored"));
     EXPECT_EQ(m_log.Count(LogLevel::Warning), 0u);
+    // The installation id comes back with it, so a later read makes no other id.
+    EXPECT_EQ(EnginePrefs::GetString(VxSystemInfo::UUID_KEY), id);
+    EXPECT_EQ(VxSystemInfo::deviceUniqueIdentifier(), id);
 
     // The next save keeps the same key, so a second loss heals as well.
     ASSERT_TRUE(PlayerPrefsExt::Save());
@@ -383,18 +402,25 @@ TEST_F(PlayerPrefsExtTest, ABackupThatCannotBeMovedAsideIsNotOverwritten) {
     EXPECT_EQ(json::parse(BackupJson(kDeviceA)), json({{"score", "1"}}));
 }
 
-TEST_F(PlayerPrefsExtTest, UnreadableBackupTextsAreWarningsAndLeaveTheMirrorEmpty) {
+TEST_F(PlayerPrefsExtTest, UnreadableBackupTextsAreWarningsThatNeverQuoteTheDecryptedText) {
     struct Case {
         const char* name;
         std::string fileText;
+        std::string reason;
+        std::string content; // a piece of the decrypted text, never to be logged
     };
     const std::vector<Case> cases = {
-        {"not Base64", "this is not base64!"},
-        {"empty file", ""},
-        {"not whole blocks", storetest::Base64("0123456789")},
-        {"not JSON", EncodeBackup("root=root", kDeviceA)},
-        {"JSON but not an object", EncodeBackup(R"(["root","root"])", kDeviceA)},
-        {"JSON text after the object", EncodeBackup(R"({"root":"root"} x)", kDeviceA)},
+        {"not Base64", "this is not base64!", "(not Base64 text)", ""},
+        {"empty file", "", "(wrong key or bad padding)", ""},
+        {"not whole blocks", storetest::Base64("0123456789"), "(wrong key or bad padding)", ""},
+        {"not JSON", EncodeBackup("score=1200", kDeviceA), "(the decrypted text is not JSON at byte 0)", "score"},
+        {"JSON but not an object", EncodeBackup(R"(["score","1200"])", kDeviceA), "(not a JSON object)", "score"},
+        {"JSON text after the object", EncodeBackup(R"({"score":"1200"} Kei)", kDeviceA),
+         "(the decrypted text is not JSON at byte 17)", "Kei"},
+        {"invalid UTF-8 in a text", EncodeBackup("{\"name\":\"Kei\xff\"}", kDeviceA),
+         "(the decrypted text is not JSON at byte 12)", "Kei"},
+        {"a number out of range", EncodeBackup(R"({"cash":1e999})", kDeviceA),
+         "(the decrypted text is not JSON at byte 12)", "1e999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,9 +431,182 @@ TEST_F(PlayerPrefsExtTest, UnreadableBackupTextsAreWarningsAndLeaveTheMirrorEmpt
         m_log.Clear();
 
         EXPECT_FALSE(PlayerPrefsExt::HasKey("root"));
-        EXPECT_TRUE(m_log.HasContaining(LogLevel::Warning, "could not be loaded"));
+        EXPECT_TRUE(m_log.Has(LogLevel::Warning, "PlayerPrefsExt: the backup file could not be loaded " + c.reason + "."));
         EXPECT_EQ(ReadFile(BackupPath() + ".unreadable"), c.fileText);
+        for (const auto& message : m_log.Messages()) {
+            EXPECT_EQ(message.text.find("last read"), std::string::npos) << message.text;
+            if (!c.content.empty()) {
+                EXPECT_EQ(message.text.find(c.content), std::string::npos) << message.text;
+            }
+        }
     }
+}
+
+TEST_F(PlayerPrefsExtTest, AfterAnUnreadableBackupTheNextSaveProtectsTheWholeProfileAgain) {
+    const std::string id = SaveAProfile();
+    WriteFile(BackupPath(), "garbage");
+    Restart();
+
+    ASSERT_TRUE(PlayerPrefsExt::SetInt("laps", 3)); // the only value this run writes
+    EXPECT_EQ(ReadFile(BackupPath() + ".unreadable"), "garbage");
+    ASSERT_TRUE(PlayerPrefsExt::Save());
+    // The engine's store's texts, without the device ids that live there too.
+    EXPECT_EQ(json::parse(BackupJson(id)), json({{"score", "1200"}, {"name", "Kei"}, {"laps", "3"}}));
+
+    RestartWithoutEngineStore();
+    EXPECT_EQ(PlayerPrefsExt::GetInt("score"), 1200);
+    EXPECT_EQ(PlayerPrefsExt::GetString("name"), "Kei");
+    EXPECT_EQ(PlayerPrefsExt::GetInt("laps"), 3);
+}
+
+TEST_F(PlayerPrefsExtTest, ACorruptPreferencesFileIsReportedWithWhatComesBackAndFromWhere) {
+    const std::string id = SaveAProfile();
+    WriteFile(PrefsPath(), "{ broken");
+    Restart();
+    m_log.Clear();
+
+    EXPECT_EQ(PlayerPrefsExt::GetInt("score"), 1200);
+    EXPECT_EQ(PlayerPrefsExt::GetString("name"), "Kei");
+    EXPECT_EQ(SavedId(), id);
+    EXPECT_TRUE(m_log.Has(LogLevel::Warning, "Preferences file " + PrefsPath() + " could not be read; moved it to " +
+                                                 PrefsPath() + ".corrupt and loaded none of its entries."));
+    EXPECT_TRUE(m_log.Has(LogLevel::Info, "PlayerPrefsExt: the saved device id was restored from " + IdPath() +
+                                              ", and the installation id with it."));
+    EXPECT_TRUE(m_log.Has(LogLevel::Info,
+                          "PlayerPrefsExt: the preferences file could not be read; the profile comes back from the "
+                          "backup " + BackupPath() + " (2 saved values, each restored when it is first read)."));
+    for (const auto& message : m_log.Messages()) EXPECT_EQ(message.text.find("empty"), std::string::npos) << message.text;
+
+    // With the backup unreadable as well, that is what the log says.
+    WriteFile(PrefsPath(), "{ broken again");
+    WriteFile(BackupPath(), "garbage");
+    Restart();
+    EXPECT_FALSE(PlayerPrefsExt::HasKey("score"));
+    EXPECT_TRUE(m_log.Has(LogLevel::Warning, "PlayerPrefsExt: the preferences file could not be read and the backup "
+                                             "could not be loaded either; the profile starts empty."));
+    EXPECT_EQ(ReadFile(PrefsPath() + ".corrupt"), "{ broken");
+    EXPECT_EQ(ReadFile(PrefsPath() + ".corrupt-2"), "{ broken again");
+}
+
+TEST_F(PlayerPrefsExtTest, AnIdFileThatHoldsNoDeviceIdIsMovedAsideBeforeANewOneIsWritten) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"line breaks only", "\n\r\n"},
+        {"the no-id marker", CONST::DEFAULT_UUID},
+        {"a control character", "0c9d2e4f\x01"},
+        {"too long", std::string(257, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAfresh();
+        WriteFile(IdPath() + ".unreadable", "an older one");
+        WriteFile(IdPath(), c.text);
+
+        EXPECT_FALSE(PlayerPrefsExt::HasKey("score"));
+        EXPECT_TRUE(m_log.HasContaining(LogLevel::Warning, "does not hold a device id"));
+        EXPECT_EQ(ReadFile(IdPath() + ".unreadable"), "an older one");
+        EXPECT_TRUE(engine::File::Exists(IdPath() + ".unreadable-2"));
+        EXPECT_EQ(ReadFile(IdPath() + ".unreadable-2"), c.text);
+        EXPECT_EQ(ReadFile(IdPath()), SavedId()) << "the new id file names the current id";
+    }
+
+    // One that cannot be moved aside is not overwritten, and the backup waits with it.
+    StartAfresh();
+    WriteFile(IdPath(), "");
+    for (int n = 1; n <= engine::File::kMaxAsideNames; ++n)
+        std::filesystem::create_directory(IdPath() + ".unreadable" + (n > 1 ? "-" + std::to_string(n) : ""));
+    ASSERT_TRUE(PlayerPrefsExt::SetInt("score", 1));
+    EXPECT_FALSE(PlayerPrefsExt::Save());
+    EXPECT_TRUE(engine::File::Exists(IdPath()));
+    EXPECT_EQ(ReadFile(IdPath()), "");
+    EXPECT_FALSE(engine::File::Exists(BackupPath()));
+}
+
+TEST_F(PlayerPrefsExtTest, AStartRemovesTheStoresTemporaryFilesOfKilledSavesAndNothingElse) {
+    ASSERT_TRUE(PlayerPrefsExt::SetInt("score", 10));
+    ASSERT_TRUE(PlayerPrefsExt::Save());
+    for (int run = 0; run < 3; ++run) {
+        ASSERT_TRUE(PlayerPrefsExt::SetInt("score", 20 + run));
+        engine::testing::SetCrashBeforeRename(true);
+        EXPECT_FALSE(PlayerPrefsExt::Save());
+        engine::testing::SetCrashBeforeRename(false);
+    }
+    WriteFile(IdPath() + ".tmp-999999999-4", "left by a process that is gone");
+    const std::vector<std::string> others = {
+        "notes.txt.tmp-999999999-0",   // not the store's
+        "prefs.json.tmp-draft",        // not of the temporary form
+        "vxdata.txt.tmp-1-0",          // of a process that still runs
+    };
+    for (const std::string& name : others) WriteFile(m_dir + "/" + name, "x");
+    ASSERT_GT(engine::File::List(m_dir).size(), 3u + others.size() + 6u);
+
+    Restart();
+    EXPECT_EQ(PlayerPrefsExt::GetInt("score"), 10);
+    std::vector<std::string> expected = others;
+    for (const char* name : {"prefs.json", "vxdata.txt", "vxdata_id.txt"}) expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(engine::File::List(m_dir), expected);
+}
+
+// ---- Profile reset ----------------------------------------------------------------------
+
+TEST_F(PlayerPrefsExtTest, AResetStoppedAfterAnyWriteStartsAgainWithTheWholeOldProfileOrAnEmptyOne) {
+    bool finished = false;
+    for (int writes = 0; !finished && writes < 20; ++writes) {
+        SCOPED_TRACE("the reset stopped after " + std::to_string(writes) + " write(s)");
+        StartAfresh();
+        const std::string oldId = SaveAProfile();
+
+        engine::testing::SetCrashAfterWrites(writes);
+        PlayerPrefsExt::DeleteAll();
+        PlayerPrefsExt::Save();
+        finished = engine::testing::StoppedWrites() == 0;
+        engine::testing::SetCrashAfterWrites(-1);
+
+        Restart();
+        const bool old = PlayerPrefsExt::HasKey("score");
+        // Nothing of the reset on disk gives the old profile; any write of it, an empty one.
+        EXPECT_EQ(old, writes == 0);
+        if (old) {
+            EXPECT_EQ(PlayerPrefsExt::GetInt("score"), 1200);
+            EXPECT_EQ(PlayerPrefsExt::GetString("name"), "Kei");
+            EXPECT_EQ(SavedId(), oldId);
+            EXPECT_EQ(VxSystemInfo::deviceUniqueIdentifier(), oldId);
+        } else {
+            EXPECT_FALSE(PlayerPrefsExt::HasKey("name"));
+            EXPECT_NE(SavedId(), oldId);
+            EXPECT_NE(VxSystemInfo::deviceUniqueIdentifier(), oldId);
+        }
+        for (const std::string& name : engine::File::List(m_dir))
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+
+        // What that start saves holds the same profile, even for a start that loses the engine's store.
+        ASSERT_TRUE(PlayerPrefsExt::Save());
+        RestartWithoutEngineStore();
+        EXPECT_EQ(PlayerPrefsExt::HasKey("score"), old);
+        EXPECT_EQ(PlayerPrefsExt::HasKey("name"), old);
+    }
+    EXPECT_TRUE(finished) << "the reset did not finish within 20 writes";
+}
+
+TEST_F(PlayerPrefsExtTest, DeleteAllAloneAlreadyLeavesEveryFileEmptiedUnderTheNewId) {
+    const std::string oldId = SaveAProfile();
+    PlayerPrefsExt::DeleteAll(); // and no save after it
+
+    const std::string newId = SavedId();
+    EXPECT_NE(newId, oldId);
+    EXPECT_EQ(ReadFile(IdPath()), newId);
+    EXPECT_EQ(BackupJson(newId), R"({"root":"root"})");
+    // Not even a start that finds the engine's store lost brings the old profile back.
+    RestartWithoutEngineStore();
+    EXPECT_FALSE(PlayerPrefsExt::HasKey("score"));
+    EXPECT_FALSE(PlayerPrefsExt::HasKey("name"));
+    EXPECT_EQ(SavedId(), newId);
+    EXPECT_EQ(m_log.Count(LogLevel::Warning), 0u);
 }
 
 } // namespace

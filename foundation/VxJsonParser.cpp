@@ -126,7 +126,14 @@ private:
                 Fail(m_json.size());
                 return {};
             }
-            text.append(m_json, index, special - index);
+            // Ill-formed UTF-8 is refused: the writer would turn each bad byte into U+FFFD, so
+            // two different keys could come back as one and a value would be lost.
+            const std::string_view run = m_json.substr(index, special - index);
+            if (const std::size_t bad = engine::FindInvalidUtf8(run); bad != std::string_view::npos) {
+                Fail(index + bad);
+                return {};
+            }
+            text.append(run);
             index = special + 1;
             if (m_json[special] == '"') return text;
 
@@ -162,10 +169,17 @@ private:
                 engine::AppendUtf8(text, codePoint);
                 break;
             }
-            default:
-                // Dropped with the whole character it escapes.
+            default: {
+                // Dropped with the whole character it escapes, which must be well-formed too.
+                const std::size_t escapedStart = index - 1;
                 while (index < m_json.size() && IsContinuationByte(m_json[index])) ++index;
+                const std::string_view character = m_json.substr(escapedStart, index - escapedStart);
+                if (const std::size_t bad = engine::FindInvalidUtf8(character); bad != std::string_view::npos) {
+                    Fail(escapedStart + bad);
+                    return {};
+                }
                 break;
+            }
             }
         }
     }

@@ -14,7 +14,8 @@
 // a double, true and false a bool, null None. A few loose forms are accepted on purpose:
 // repeated and missing commas between members and values ("[1,,2]" and "[1 2]" are 1, 2), a
 // custom value with an unknown tag ("(x,1)") gives None without failing, and text after the
-// first value is ignored. Anything else that cannot be read fails the whole decode.
+// first value is ignored. Anything else that cannot be read fails the whole decode, ill-formed
+// UTF-8 inside a string included (at its first byte).
 //
 // Numbers use '.' for the decimal point whatever the process locale. Positions are byte
 // offsets into the UTF-8 text. The last-decode state is shared; main thread only.

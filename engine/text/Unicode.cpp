@@ -11,13 +11,16 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsScalarValue(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
-// Decodes one code point at text[pos] and advances pos. Bytes that cannot
-// continue the sequence are not consumed, so each maximal ill-formed part
-// becomes exactly one U+FFFD (the practice Unicode recommends).
-char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
+// Decodes one code point at text[pos] into `out` and advances pos; false for an ill-formed
+// sequence. Bytes that cannot continue the sequence are not consumed, so each maximal
+// ill-formed part is one failure (the practice Unicode recommends).
+bool TryDecodeUtf8(std::string_view text, std::size_t& pos, char32_t& out) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos++);
-    if (lead < 0x80) return lead;
+    if (lead < 0x80) {
+        out = lead;
+        return true;
+    }
 
     int remaining = 0;
     char32_t value = 0;
@@ -37,19 +40,25 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
         if (lead == 0xF0) low = 0x90;  // overlong
         if (lead == 0xF4) high = 0x8F; // above U+10FFFF
     } else {
-        return kReplacement;
+        return false;
     }
 
     for (int i = 0; i < remaining; ++i) {
-        if (pos >= text.size()) return kReplacement;
+        if (pos >= text.size()) return false;
         const unsigned char next = byte(pos);
-        if (next < low || next > high) return kReplacement;
+        if (next < low || next > high) return false;
         low = 0x80;
         high = 0xBF;
         value = (value << 6) | (next & 0x3F);
         ++pos;
     }
-    return value;
+    out = value;
+    return true;
+}
+
+char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
+    char32_t c = 0;
+    return TryDecodeUtf8(text, pos, c) ? c : kReplacement;
 }
 
 template <class Visit>
@@ -137,6 +146,16 @@ std::string Utf32ToUtf8(std::u32string_view utf32) {
     out.reserve(utf32.size());
     for (char32_t c : utf32) AppendUtf8(out, c);
     return out;
+}
+
+std::size_t FindInvalidUtf8(std::string_view utf8) {
+    std::size_t pos = 0;
+    char32_t c = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        if (!TryDecodeUtf8(utf8, pos, c)) return start;
+    }
+    return std::string_view::npos;
 }
 
 std::size_t Utf16Length(std::string_view utf8) {

@@ -18,6 +18,10 @@ std::u32string Utf8ToUtf32(std::string_view utf8);
 std::string Utf32ToUtf8(std::u32string_view utf32);
 /// Appends one code point as UTF-8 (U+FFFD when it is not a valid scalar value).
 void AppendUtf8(std::string& out, char32_t codePoint);
+/// Byte offset of the first ill-formed UTF-8 sequence (an overlong form, a surrogate, a
+/// code point above U+10FFFF, a stray or missing continuation byte), or
+/// std::string_view::npos when the whole text is well-formed.
+std::size_t FindInvalidUtf8(std::string_view utf8);
 /// Number of UTF-16 code units the text would take; text lengths and name
 /// limits are counted in these units.
 std::size_t Utf16Length(std::string_view utf8);

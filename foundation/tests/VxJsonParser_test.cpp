@@ -212,6 +212,8 @@ TEST_F(VxJsonParserTest, LenientFormsAreAccepted) {
         {R"("\u00e9")", R"("\u00e9")"},
         {R"("\ud83d\ude00")", R"("\ud83d\ude00")"},
         {R"("a\qb\/c")", R"("ab/c")"},
+        {"\"a\\\xc3\xa9" "b\"", R"("ab")"},
+        {"\"\xef\xbf\xbd\xf4\x8f\xbf\xbf\"", R"("\ufffd\udbff\udfff")"},
         {"1e-999", "0"},
         {"false", "false"},
         {"null", "null"},
@@ -260,6 +262,17 @@ TEST_F(VxJsonParserTest, MalformedInputFailsTheDecodeAtTheFailingPosition) {
         {R"("\u12")", 3},
         {R"("\u12g4")", 3},
         {R"({"k":"\u00")", 8},
+        // ill-formed UTF-8 inside a string fails at its first byte: the writer would merge
+        // these two keys into one "\ufffd"
+        {"{\"\xa3\":1,\"\xe3\":2}", 2},
+        {"[\"ok\", \"a\xe3\x80\"]", 9},
+        {"\"\xc0\xaf\"", 1},
+        {"\"\xed\xa0\x80\"", 1},
+        {"{\"k\":\"\xf4\x90\x80\x80\"}", 6},
+        {"\"\xc3\xa9\xa9\"", 3},
+        // ... also where an escape drops the character
+        {"\"a\\\xff\"", 3},
+        {"\"\\q\x80\"", 3},
         // numbers
         {"-", 0},
         {"1.2.3", 0},

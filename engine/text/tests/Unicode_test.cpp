@@ -44,26 +44,31 @@ TEST(UnicodeTest, InvalidUtf8BecomesReplacementCharacters) {
     struct Case {
         const char* utf8;
         std::u32string expected;
+        std::size_t firstInvalid; // byte offset of the first ill-formed part
     };
     const std::vector<Case> cases = {
-        {"\x80", U"\uFFFD"},                                  // stray continuation byte
-        {"\xFF", U"\uFFFD"},                                  // never valid
-        {"\xF5\x80", U"\uFFFD\uFFFD"},                        // lead byte above U+10FFFF
-        {"a\xC3", U"a\uFFFD"},                                // truncated at the end
-        {"\xE2\x82x", U"\uFFFDx"},                            // truncated three-byte sequence is one U+FFFD
-        {"\xF0\x9F\x98" "a", U"\uFFFDa"},                     // truncated four-byte sequence
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},                        // overlong '/'
-        {"\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},              // overlong three-byte form
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},              // encoded surrogate
-        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},    // above U+10FFFF
-        {"\xC3\xA9\x80\xC3\xA9", U"\u00E9\uFFFD\u00E9"},
+        {"\x80", U"\uFFFD", 0},                                  // stray continuation byte
+        {"\xFF", U"\uFFFD", 0},                                  // never valid
+        {"\xF5\x80", U"\uFFFD\uFFFD", 0},                        // lead byte above U+10FFFF
+        {"a\xC3", U"a\uFFFD", 1},                                // truncated at the end
+        {"\xE2\x82x", U"\uFFFDx", 0},                            // truncated three-byte sequence is one U+FFFD
+        {"\xF0\x9F\x98" "a", U"\uFFFDa", 0},                     // truncated four-byte sequence
+        {"\xC0\xAF", U"\uFFFD\uFFFD", 0},                        // overlong '/'
+        {"\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD", 0},              // overlong three-byte form
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD", 0},              // encoded surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD", 0},    // above U+10FFFF
+        {"\xC3\xA9\x80\xC3\xA9", U"\u00E9\uFFFD\u00E9", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.utf8)));
         EXPECT_EQ(Utf8ToUtf32(c.utf8), c.expected);
         EXPECT_EQ(Utf8ToUtf16(c.utf8).size(), c.expected.size());
         EXPECT_EQ(Utf16Length(c.utf8), c.expected.size());
+        EXPECT_EQ(FindInvalidUtf8(c.utf8), c.firstInvalid);
     }
+    // Well-formed text, the replacement character itself and the highest code point included.
+    for (const char* valid : {"", "plain", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xEF\xBF\xBD", "\xF4\x8F\xBF\xBF"})
+        EXPECT_EQ(FindInvalidUtf8(valid), std::string_view::npos) << testing::PrintToString(std::string(valid));
     EXPECT_EQ(Utf32ToUtf8(U"a\xD800" U"b"), "a\uFFFDb");
     EXPECT_EQ(Utf32ToUtf8(std::u32string({0x110000})), "\uFFFD");
 }

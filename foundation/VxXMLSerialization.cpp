@@ -222,6 +222,20 @@ std::ptrdiff_t ParseErrorOffset(const std::string& error) {
     throw VxSerializationException("element \"" + path + "\": " + problem, kSource, site);
 }
 
+// XML 1.0 has no form for the control characters below U+0020 other than tab, LF and CR, not
+// even as a character reference. The writer refuses them and so does the reader: a record
+// read from a file must always be writable again.
+void RefuseControlCharacters(std::string_view text, const std::string& path, const char* site) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", byte);
+            Fail(path, std::string("the text holds the control character ") + code + ", which XML cannot carry", site);
+        }
+    }
+}
+
 // ---- Writing --------------------------------------------------------------------------
 
 class Writer {
@@ -251,15 +265,7 @@ private:
     }
 
     void Text(pugi::xml_node element, const std::string& text, const std::string& path) {
-        for (char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                char code[8];
-                std::snprintf(code, sizeof code, "0x%02X", byte);
-                Fail(path, std::string("the text holds the control character ") + code + ", which XML cannot carry",
-                     "ToXML");
-            }
-        }
+        RefuseControlCharacters(text, path, "ToXML");
         if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.c_str());
     }
 
@@ -360,6 +366,13 @@ private:
     // Points into the document, which outlives the reading.
     static std::string_view Content(pugi::xml_node element) { return element.text().get(); }
 
+    // A text as it will be stored, raw or from a character reference.
+    static std::string_view TextContent(pugi::xml_node element, const std::string& path) {
+        const std::string_view text = Content(element);
+        RefuseControlCharacters(text, path, "FromXML");
+        return text;
+    }
+
     static float FloatOf(pugi::xml_node element, const std::string& path) {
         const std::optional<float> value = ParseFloating<float>(Content(element));
         if (!value) Fail(path, "expected a number", "FromXML");
@@ -408,7 +421,7 @@ private:
             *static_cast<double*>(value) = *parsed;
             return;
         }
-        case FieldKind::String: *static_cast<std::string*>(value) = std::string(Content(element)); return;
+        case FieldKind::String: *static_cast<std::string*>(value) = std::string(TextContent(element, path)); return;
         case FieldKind::Vector2: {
             auto& v = *static_cast<engine::Vector2*>(value);
             Floats(element, path, {{"x", &v.x}, {"y", &v.y}});
@@ -452,7 +465,7 @@ private:
             return;
         }
         case FieldKind::ObjectRef: {
-            const std::string resourcePath(Trim(Content(element)));
+            const std::string resourcePath(Trim(TextContent(element, path)));
             if (resourcePath.empty()) {
                 type.setRef(value, nullptr);
                 return;

@@ -31,7 +31,8 @@
 // Reading: members missing from the text keep the values the constructor gave them, unknown
 // elements are ignored, a later duplicate wins, a list is replaced by the items in the text.
 // Like every XML reader, a text holding only white space reads back as "", and a carriage
-// return as a line feed.
+// return as a line feed. A text holding a control character that the writer refuses (raw or
+// as a character reference such as "&#x10;") is an error, as in writing.
 //
 // Errors are thrown as VxPlugin::VxSerializationException, never logged here (that is
 // VxPlugin::VxSerializable's job): "There is an error in XML document (line, column)." or
@@ -80,7 +81,8 @@ public:
     static std::string ToXML(const engine::Reflected& aObject);
 
     /// A new T read from the text. Throws when the text is not well-formed XML, its root is
-    /// not named after T, or a value does not fit its member.
+    /// not named after T, or a value does not fit its member (a text member holding a
+    /// control character ToXML refuses included).
     template <class T>
     static std::unique_ptr<T> FromXML(std::string_view aXMLString) {
         static_assert(std::is_base_of_v<engine::Reflected, T>, "FromXML reads registered records");

@@ -215,7 +215,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"OtherRecord", "<BaseRecord><level>1</level></BaseRecord>", "There is an error in XML document (1, 2).",
                     "<BaseRecord> was not expected; the record is a SmallSave."},
         BadDocument{"NotANumber", "<SmallSave>\n  <progress>fast</progress>\n</SmallSave>",
-                    "There is an error in XML document (2, 4).", "element \"SmallSave/progress\": expected a number"}),
+                    "There is an error in XML document (2, 4).", "element \"SmallSave/progress\": expected a number"},
+        // What the writer refuses is refused on reading too, raw or as a character reference.
+        BadDocument{"RawControlCharacter", "<SmallSave>\n  <name>a\x10</name>\n</SmallSave>",
+                    "There is an error in XML document (2, 4).",
+                    "element \"SmallSave/name\": the text holds the control character 0x10, which XML cannot carry"},
+        BadDocument{"ReferencedControlCharacter", "<SmallSave><ids><guid>&#x1;</guid></ids></SmallSave>",
+                    "There is an error in XML document (1, 18).",
+                    "element \"SmallSave/ids/guid[0]\": the text holds the control character 0x01, which XML cannot carry"},
+        BadDocument{"ControlCharacterInAProperty", "<SmallSave><Stamp>&#27;</Stamp></SmallSave>",
+                    "There is an error in XML document (1, 13).",
+                    "element \"SmallSave/Stamp\": the text holds the control character 0x1B, which XML cannot carry"}),
     [](const ::testing::TestParamInfo<BadDocument>& info) { return std::string(info.param.name); });
 
 TEST(VxXMLSerializationTest, ValueErrorsNameTheMemberPath) {

@@ -34,6 +34,9 @@ const HashValue& Hashtable::operator[](std::string_view key) const {
     return value ? *value : none;
 }
 
+std::size_t Hashtable::Count() const { return m_entries.size(); }
+bool Hashtable::Empty() const { return m_entries.empty(); }
+
 std::vector<Hashtable::Entry>::const_iterator Hashtable::begin() const { return m_entries.begin(); }
 std::vector<Hashtable::Entry>::const_iterator Hashtable::end() const { return m_entries.end(); }
 

@@ -36,8 +36,9 @@ public:
     /// The value under the key; a value of kind None when the key is absent.
     const HashValue& operator[](std::string_view key) const;
 
-    std::size_t Count() const { return m_entries.size(); }
-    bool Empty() const { return m_entries.empty(); }
+    // Out of line, as every member that touches the entries: HashValue is incomplete here.
+    std::size_t Count() const;
+    bool Empty() const;
     /// Entries in the order their keys were first set.
     std::vector<Entry>::const_iterator begin() const;
     std::vector<Entry>::const_iterator end() const;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -356,7 +357,17 @@ void serializeString(std::string_view text, std::string& builder) {
     builder += '"';
 }
 
-void serializeNumber(double number, std::string& builder) { builder += engine::FormatDouble(number); }
+void serializeNumber(double number, std::string& builder) {
+    // Rounded to 15 digits, the largest doubles come out above the largest double
+    // ("1.79769313486232E+308") and would not read back; they are written as the largest
+    // 15-digit number below it.
+    constexpr double kLargest15Digits = 1.79769313486231e308;
+    if (std::isfinite(number) && std::fabs(number) > kLargest15Digits) {
+        builder += number < 0 ? "-1.79769313486231E+308" : "1.79769313486231E+308";
+        return;
+    }
+    builder += engine::FormatDouble(number);
+}
 
 void serializeEnum(const HashValue::Enumeration& value, std::string& builder) {
     if (value.number < INT16_MIN || value.number > INT16_MAX)

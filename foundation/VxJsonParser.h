@@ -56,7 +56,8 @@ public:
     static constexpr int MAX_NESTING = 512;
 
     /// The value as JSON. Objects are written "{" "key":value ", " ... "}", arrays
-    /// "[" value ", " ... "]"; numbers as doubles with up to 15 significant digits ("1E+20"),
+    /// "[" value ", " ... "]"; numbers as doubles with up to 15 significant digits ("1E+20";
+    /// the largest doubles, whose rounding would overflow, as 1.79769313486231E+308),
     /// floats inside custom values with up to 7; texts escaped as \b \t \n \f \r \" \\ and
     /// \u plus four lower-case hexadecimal digits for every other UTF-16 unit below 32 or
     /// above 126. Records and the math types without a custom form (Vector4, Color, Color32,

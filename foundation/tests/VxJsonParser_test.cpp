@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -78,6 +79,8 @@ TEST_F(VxJsonParserTest, WritesEachKindInItsExactForm) {
         {"double, 15 digits", 0.1 + 0.2, "0.3"},
         {"large double", 1e20, "1E+20"},
         {"small double", -1e-5, "-1E-05"},
+        {"largest double, kept readable", std::numeric_limits<double>::max(), "1.79769313486231E+308"},
+        {"lowest double, kept readable", std::numeric_limits<double>::lowest(), "-1.79769313486231E+308"},
         {"float widened to double", 0.1f, "0.100000001490116"},
         {"64-bit integer through a double", std::int64_t{123456789012345678}, "1.23456789012346E+17"},
         {"other number types", std::uint8_t{200}, "200"},
@@ -215,6 +218,7 @@ TEST_F(VxJsonParserTest, LenientFormsAreAccepted) {
         {"\"a\\\xc3\xa9" "b\"", R"("ab")"},
         {"\"\xef\xbf\xbd\xf4\x8f\xbf\xbf\"", R"("\ufffd\udbff\udfff")"},
         {"1e-999", "0"},
+        {"1.7976931348623157e308", "1.79769313486231E+308"}, // the largest double reads back after a write
         {"false", "false"},
         {"null", "null"},
     };

@@ -71,7 +71,8 @@ constexpr Names arWheelShowroomShaders    = {W5, W5, W5, W5, W5, W5, W5, W5, W5,
 constexpr Names arSpoilerShaders          = {S1, S1, S1, S2, S2, S2, S2, S3, S3, S1, S1, S2, S2, S2, S2, S1, S1, S2};
 constexpr Names arSpoilerShowroomShaders  = {S2, S2, S2, S2, S2, S2, S2, S4, S4, S4, S4, S4, S4, S2, S2, S2, S2, S2};
 constexpr Names arWindowShaders           = {N1, N1, N1, N2, N2, N2, N2, N3, N3, N1, N1, N2, N2, N2, N2, N1, N1, N2};
-constexpr Names arWindowShowroomShaders   = {N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4};
+// Not read: outside a race the window shader depends on the car, not on the class.
+[[maybe_unused]] constexpr Names arWindowShowroomShaders = {N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4, N4};
 constexpr Names arCarShaders              = {C1, C1, C1, C2, C2, C2, C2, C3, C3, C1, C1, C4, C4, C2, C2, C1, C1, C2};
 constexpr Names arShowroomCarShaders      = {C5, C5, C5, C5, C5, C5, C5, C5, C5, C5, C5, C5, C5, C5, C5, C5, C5, C5};
 constexpr Names arShadowShader            = {H1, H1, H1, H1, H1, H1, H1, H2, H2, H2, H2, H2, H2, H1, H1, H1, H1, H1};

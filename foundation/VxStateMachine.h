@@ -44,11 +44,14 @@ constexpr std::string_view EnumeratorText() {
 template <auto V>
 constexpr std::string_view EnumeratorName() {
     constexpr std::string_view text = EnumeratorText<V>();
-    if (text.empty() || text.front() == '(' || text.front() == '-' ||
-        (text.front() >= '0' && text.front() <= '9'))
-        return {};
     const std::size_t colons = text.rfind("::");
-    return colons == std::string_view::npos ? text : text.substr(colons + 2);
+    const std::string_view name = colons == std::string_view::npos ? text : text.substr(colons + 2);
+    // Judged on the last part: Clang prints an anonymous namespace as "(anonymous namespace)",
+    // so a declared name may start with '(' too, while "(Type)N" always keeps its ')'.
+    if (name.empty() || name.find(')') != std::string_view::npos || name.front() == '(' || name.front() == '-' ||
+        (name.front() >= '0' && name.front() <= '9'))
+        return {};
+    return name;
 }
 
 // State enumerations are small; values outside -128..255 are not looked for.

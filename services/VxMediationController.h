@@ -187,8 +187,9 @@ private:
     bool m_skipLBBanner = false;
     int m_autoUpdateLock = 0;
     eSceneAdSize lastAdSize = eSceneAdSize::FullBanner;
-    bool m_serverCheckOnProgress = false;
-    bool m_listSuccessfullyUpdated = false;
+    // Kept with the controller's state, though nothing reads them yet.
+    [[maybe_unused]] bool m_serverCheckOnProgress = false;
+    [[maybe_unused]] bool m_listSuccessfullyUpdated = false;
 };
 
 } // namespace VxMediation

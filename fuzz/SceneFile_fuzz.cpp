@@ -8,6 +8,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/data/FileSystem.h"
+#include "engine/data/PlayerPrefs.h"
 #include "engine/data/SceneFile.h"
 
 #include <cstddef>
@@ -16,7 +18,11 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = drift::fuzz::FreshFolder() + "/input.scene";
+    const std::string folder = drift::fuzz::FreshFolder();
+    // Components may read and save settings when they wake: keep those in the scratch folder.
+    engine::Paths::SetPersistentDataPath(folder);
+    engine::PlayerPrefs::SetFilePathForTesting(folder + "/prefs.json");
+    const std::string path = folder + "/input.scene";
     drift::fuzz::WriteFile(path, drift::fuzz::Text(data, size));
     engine::Runtime& runtime = engine::Runtime::Get();
 

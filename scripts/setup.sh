@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libsimdjson-dev
   libutf8proc-dev libidn2-dev locales-all
-  libbullet-dev libsdl2-dev libpng-dev libvorbis-dev fonts-dejavu-core libfreetype-dev
+  libbullet-dev libsdl2-dev libpng-dev libvorbis-dev fonts-dejavu-core libfreetype-dev libtinygltf-dev
   python3
 )
 

@@ -1,6 +1,7 @@
 #include "engine/data/Mesh.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/MeshFile.h"
 
 #include <cstddef>
 
@@ -64,6 +65,10 @@ void Mesh::CopyFrom(const Mesh& source) {
     triangles = source.triangles;
     bounds = source.bounds;
     SetName(source.GetName());
+}
+
+bool Mesh::Read(std::string_view bytes, std::string_view, const ErrorSink& error) {
+    return ReadGlb(bytes, *this, error);
 }
 
 } // namespace engine

@@ -2,8 +2,9 @@
 // Triangle mesh data in the mesh's local space: per-vertex attributes and an index list.
 // Front faces wind clockwise seen from the front (the engine is left-handed), so a face's
 // normal is Cross(b - a, c - a) for its corners a, b, c.
+// Mesh files are binary glTF 2.0 (".glb"; see MeshFile.h); meshes made in code have no path.
 
-#include "engine/core/Object.h"
+#include "engine/data/Asset.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
@@ -14,8 +15,8 @@
 
 namespace engine {
 
-class Mesh : public Object {
-    ENGINE_CLASS(Mesh, Object)
+class Mesh : public Asset {
+    ENGINE_CLASS(Mesh, Asset)
 public:
     static void Describe(ClassBuilder<Mesh>& c);
 
@@ -43,6 +44,9 @@ public:
     void RecalculateNormals();
     /// Copies every attribute, the triangles, the bounds and the name of `source`.
     void CopyFrom(const Mesh& source);
+
+    /// ".glb": the file's one mesh, as ReadGlb (MeshFile.h) reads it.
+    bool Read(std::string_view bytes, std::string_view extension, const ErrorSink& error) override;
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/data/FileSystem.h"
 #include "engine/data/Font.h"
 #include "engine/data/Material.h"
+#include "engine/data/Mesh.h"
 #include "engine/data/PhysicMaterial.h"
 #include "engine/data/SceneFile.h"
 #include "engine/data/TextAsset.h"
@@ -49,6 +50,7 @@ std::vector<Loader>& Loaders() {
         {&AudioClip::StaticClass, {".wav", ".ogg", ".audio"}, &Make<AudioClip>},
         {&Material::StaticClass, {".mat"}, &Make<Material>},
         {&PhysicMaterial::StaticClass, {".physicmat"}, &Make<PhysicMaterial>},
+        {&Mesh::StaticClass, {".glb"}, &Make<Mesh>},
         {&Font::StaticClass, {".ttf", ".otf", ".font"}, &Make<Font>, false},
         {&GameObject::StaticClass, {".prefab"}, nullptr},
     };

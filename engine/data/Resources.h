@@ -7,6 +7,7 @@
 //   Texture         .png              Cubemap       .cubemap
 //   AudioClip       .wav .ogg .audio  Material      .mat
 //   PhysicMaterial  .physicmat        Font          .ttf .otf .font
+//   Mesh            .glb (binary glTF 2.0; see MeshFile.h)
 //   GameObject      .prefab (a template; see SceneFile.h)
 // A base type (Object, Asset) accepts every type derived from it, in that order.
 //

@@ -8,11 +8,14 @@
 #include "foundation/PlayerPrefsExt.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Cubemap.h"
 #include "engine/data/Material.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Texture.h"
 #include "engine/math/Random.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/text/Unicode.h"
 
 #include <cstddef>
@@ -199,5 +202,114 @@ void CAR_CUSTOMIZATION::CustomizeMaskColor(engine::GameObject& object, const eng
         } else {
             engine::Log::Warning("This game object has no _MaskColor property. : " + objectName);
         }
+    }
+}
+
+void CAR_CUSTOMIZATION::CustomizeCar(engine::GameObject& body, eCarType car, eCarStage /*stage*/, const CarCostume& c,
+                                     bool isShowRoom) {
+    CustomizeCarSpoiler(body, car, c.spoiler, isShowRoom);
+    WHEEL_SPECS::ApplyWheelShader(body, car, isShowRoom, c);
+    CustomizeCarWindowInit(body, 0, isShowRoom);
+    CustomizeCarByCostume(body, c, "", isShowRoom);
+}
+
+void CAR_CUSTOMIZATION::CustomizeCarSpoiler(engine::GameObject& car, eCarType carType, int spoilerIndex,
+                                            bool isShowroom) {
+    constexpr std::string_view op = "CAR_CUSTOMIZATION.CustomizeCarSpoiler";
+    engine::Transform* holder = car.GetTransform()->Find("spoiler_position");
+    if (!holder) {
+        engine::Log::Warning(std::string(op) + ": " + car.GetName() + " of car " + std::string(CarTypeName(carType)) +
+                             " has no \"spoiler_position\"; the car stays without a spoiler.");
+        return;
+    }
+    // At once, so that the graphics set-up's lookup by name no longer finds the old one.
+    if (engine::Transform* old = holder->Find("spoiler")) engine::Object::DestroyImmediate(old->GetGameObject());
+    if (spoilerIndex <= 0) return;
+
+    const auto stage = static_cast<eCarStage>(spoilerIndex);
+    const std::string templatePath = "Prefabs/Spoilers/" + CAR_SPECS::GetSpoilerTemplateName(carType, stage);
+    const auto* spoilerTemplate = engine::Resources::Load<engine::GameObject>(templatePath);
+    if (!spoilerTemplate) {
+        engine::Log::Warning(std::string(op) + ": no spoiler template \"" + templatePath + "\" for spoiler " +
+                             std::to_string(spoilerIndex) + "; the car stays without a spoiler.");
+        return;
+    }
+    engine::GameObject* spoiler = engine::Object::Instantiate(spoilerTemplate);
+    spoiler->SetName("spoiler");
+    spoiler->GetTransform()->SetParent(holder, true);
+    spoiler->GetTransform()->SetLocalRotation(engine::Quaternion::identity);
+
+    const std::string texturePath =
+        "Textures/Spoilers/" + QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::spoiler, isShowroom) +
+        "/" + CAR_SPECS::GetSpoilersTextureName(carType, stage);
+    engine::Texture* texture = engine::Resources::Load<engine::Texture>(texturePath);
+    if (!texture) {
+        engine::Log::Warning("Cannot find spoiler texture resolution : " + texturePath);
+        return;
+    }
+    auto* renderer = spoiler->GetComponentInChildren<engine::Renderer>();
+    engine::Material* material = renderer ? renderer->SharedMaterial() : nullptr;
+    if (!material) return;
+    if (engine::Shader* shader = engine::Shader::Find(QUALITY_SPECS::GetSpoilerShader(isShowroom)))
+        material->SetShader(shader);
+    material->SetMainTexture(texture);
+    if (isShowroom && material->HasProperty("_Cube")) {
+        const std::string cubePath =
+            "Textures/CubeMaps/" +
+            QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::cubemap, true) +
+            "/carselect_cubemap";
+        if (engine::Cubemap* cube = engine::Resources::Load<engine::Cubemap>(cubePath)) material->SetTexture("_Cube", cube);
+    }
+}
+
+namespace {
+
+using TextureType = QUALITY_SPECS::eCarTextureType;
+
+bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+std::string Folder(TextureType type, bool isShowroom) {
+    return QUALITY_SPECS::GetCarTextureQualityFolder(type, isShowroom);
+}
+
+// The texture path of a material by its name, or "" for a material whose own step textures it.
+//   name contains         showroom path                                        in a race
+//   "_windows"            Textures/Windows/<window>/car_windows                skipped
+//   "_spoiler"            Textures/Spoilers/<spoiler>/<name>                   skipped
+//   "_lights"             Textures/Cars/<lights>/<name>                        the same
+//   "_wheels"             Textures/Wheels/<wheels>/<name>                      skipped
+//   "carinterior"/"driver" Textures/Cars/<interior>/<name>                     skipped
+//   anything else (body)  Textures/Cars/<main>/<name>                          the same
+std::string CostumeTexturePath(const std::string& name, bool isShowroom) {
+    if (Contains(name, "_windows")) return isShowroom ? "Textures/Windows/" + Folder(TextureType::window, true) + "/car_windows" : "";
+    if (Contains(name, "_spoiler")) return isShowroom ? "Textures/Spoilers/" + Folder(TextureType::spoiler, true) + "/" + name : "";
+    if (Contains(name, "_lights")) return "Textures/Cars/" + Folder(TextureType::lights, isShowroom) + "/" + name;
+    if (Contains(name, "_wheels")) return isShowroom ? "Textures/Wheels/" + Folder(TextureType::wheels, true) + "/" + name : "";
+    if (Contains(name, "carinterior") || Contains(name, "driver"))
+        return isShowroom ? "Textures/Cars/" + Folder(TextureType::interior, true) + "/" + name : "";
+    return "Textures/Cars/" + Folder(TextureType::main, isShowroom) + "/" + name;
+}
+
+} // namespace
+
+void CAR_CUSTOMIZATION::CustomizeCarByCostume(engine::GameObject& car, const CarCostume& /*c*/,
+                                              std::string_view cubeMapName, bool isShowroom) {
+    engine::Cubemap* cube = nullptr;
+    if (!cubeMapName.empty())
+        cube = engine::Resources::Load<engine::Cubemap>("Textures/CubeMaps/" + Folder(TextureType::cubemap, isShowroom) +
+                                                        "/" + std::string(cubeMapName));
+    std::set<std::string, std::less<>> handled;
+    for (engine::Renderer* renderer : car.GetComponentsInChildren<engine::Renderer>()) {
+        engine::Material* material = renderer->SharedMaterial();
+        if (!material) continue;
+        const std::string& name = material->GetName();
+        if (!handled.insert(name).second) continue;
+        if (Contains(engine::ToLower(name), "collision_")) continue;
+        const std::string path = CostumeTexturePath(name, isShowroom);
+        // A material textured by its own step is skipped, and the walk goes on: later body and
+        // light materials still get their quality textures.
+        if (path.empty()) continue;
+        material->SetMainTexture(engine::Resources::Load<engine::Texture>(path));
+        if (cube && material->HasProperty("_Cube")) material->SetTexture("_Cube", cube);
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The look the player chose for each car (its costume) in the game's store, the default,
-// random and tutorial costumes, and the recolouring of a built car's masks and windows.
-// Painting a freshly built race body (spoiler, material textures, wheel material) comes with
-// car assembly.
+// random and tutorial costumes, the painting of a freshly built body (spoiler, wheel
+// material, material textures in the device's quality) and the recolouring of a built car's
+// masks and windows.
 //
 // Store entries (integers; a missing entry reads as 0): CAR_CUSTOMIZATION_KEY + the car's
 // eCarType member name + the eCostumePart member name, without separators
@@ -19,6 +19,7 @@
 // A car outside car_mizuchi_srz..car_namazu_gts (car_current included) logs a warning; reads
 // then use car_mizuchi_srz and writes change nothing. Static class. Main thread only.
 
+#include "content/eCarStage.h"
 #include "content/eCarType.h"
 #include "content/eCostumePart.h"
 #include "vehicle/CarCostume.h"
@@ -87,11 +88,35 @@ public:
     static CarCostume GetTutorialCostume();
 
     // ---- Built cars ----
+    /// Paints a freshly instantiated body, in this order: CustomizeCarSpoiler with c.spoiler,
+    /// WHEEL_SPECS::ApplyWheelShader, CustomizeCarWindowInit, CustomizeCarByCostume without a
+    /// cube map. `stage` is not used.
+    static void CustomizeCar(engine::GameObject& body, eCarType car, eCarStage stage, const CarCostume& c,
+                             bool isShowRoom);
+    /// Replaces the spoiler: the direct child "spoiler" of the body's direct child
+    /// "spoiler_position" is destroyed at once; for spoilerIndex 1..3 the template
+    /// "Prefabs/Spoilers/" + GetSpoilerTemplateName goes there as "spoiler" (identity local
+    /// rotation), and its shared material gets the spoiler shader and the texture
+    /// "Textures/Spoilers/" + spoiler folder + "/" + GetSpoilersTextureName (in the showroom
+    /// also the showroom cube map). A missing texture logs "Cannot find spoiler texture
+    /// resolution : " + path and the spoiler keeps its template material; a missing holder or
+    /// template is a warning and the car stays without a spoiler.
+    static void CustomizeCarSpoiler(engine::GameObject& car, eCarType carType, int spoilerIndex, bool isShowroom);
     /// Gives every distinct (by name) shared material whose name contains "_windows", on the
     /// active renderers at and below `car`, the main texture "Textures/Windows/" + the window
     /// texture quality folder (showroom or race) + "/car_windows"; none when it does not
     /// load. `windowIndex` is not used: the tint is a mask colour.
     static void CustomizeCarWindowInit(engine::GameObject& car, int windowIndex, bool isShowroom);
+    /// Gives each distinct (by name) shared material of the active renderers at and below
+    /// `car` its main texture in the device's quality, chosen by the material name: "_windows",
+    /// "_spoiler", "_lights", "_wheels", "carinterior" or "driver", else the body's (see the
+    /// table in the source); none when it does not load. Materials named with "collision_"
+    /// are left alone. In a race the window, spoiler, wheel, interior and driver materials are
+    /// skipped (their own steps texture them) and the walk goes on to the rest. With a
+    /// cubeMapName, "Textures/CubeMaps/" + cube-map folder + "/" + cubeMapName goes into
+    /// "_Cube" where a material has it. The costume is not used.
+    static void CustomizeCarByCostume(engine::GameObject& car, const CarCostume& c, std::string_view cubeMapName,
+                                      bool isShowroom);
     /// Sets "_MaskColor" to `color` on the shared material of every active renderer at and
     /// below `object` whose object name contains `filter` (both compared lower-cased). A
     /// matching renderer without that property logs the warning

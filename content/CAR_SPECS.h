@@ -22,6 +22,7 @@
 // Static class; the tables are built on first use and never change. Main thread only.
 
 #include "content/eCarBumper.h"
+#include "content/eCarDriver.h"
 #include "content/eCarBumperNode.h"
 #include "content/eCarStage.h"
 #include "content/eCarType.h"
@@ -30,14 +31,23 @@
 #include "content/eSkidmark.h"
 #include "content/sCarSpec.h"
 #include "content/sDynoSpec.h"
+#include "vehicle/CarCostume.h"
 #include "vehicle/CarStats.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class CarSoundController;
+namespace engine {
+class MonoBehaviour;
+class ParticleSystem;
+} // namespace engine
 
 class CAR_SPECS final {
 public:
@@ -177,4 +187,82 @@ public:
     /// Weight distribution (the name's misspelling is kept for its callers).
     static float GetWeigthDistribution(eCarType car);
     static void SetWeigthDistribution(eCarType car, float value);
+
+    // ---- Race cars (main thread; each builder finishes within the call) ----
+    // The finished tree, children in this order: root -> "car_col" (convex collider) ->
+    // "car_body" (the body template, trigger box); "Wheels"; "lightcone" or "headbeams";
+    // "AudioSources"; "Skidmarks"; the particle emitters; "car_shadow". What a step adds
+    // depends on CONST::DEVICE_CLASS through QUALITY_SPECS and on the driver.
+    //
+    // A missing body template, template child ("car_col", the four wheel meshes, "headbeams"
+    // where the car has no cone light) or wheel-collider template of CarData logs one error
+    // naming the car and everything missing; the steps that need the missing part are skipped
+    // and the root is still returned, so the caller always gets a car it can place.
+
+    /// The player's car "Car_Player": tag "player", layer 11, a carController of
+    /// CONST::CAR_TYPE, the saved costume (the tutorial car and costume in the tutorial play
+    /// mode, which also sets CONST::CAR_TYPE) and a Recorder. The developer overrides of
+    /// CHEATS replace window tint, spoiler, wheel (counted from 1), car and stage, each on its
+    /// own; an override left at -1 keeps CONST::CAR_TYPE or the costume's body kit.
+    static engine::GameObject* CreatePlayerCarObject();
+    /// The ghost opponent's car "Car_AI": tag "aiCar", layer 28, an AICar of
+    /// CONST::AICAR_TYPE and two Recorders (recRef, m_replayer). Its costume is
+    /// CONST::AI_CAR_COSTUME while CONST::AI_HAS_COSTUME is set; otherwise a random one is
+    /// drawn and kept there. The CHEATS s_ai... overrides work as the player's.
+    static engine::GameObject* CreateAICarObject();
+    /// The online opponent's car "RemoteCar": tag "player", layer 28, a kinematic body, a
+    /// carRemote and a Recorder. The car (0..20) and the parts body kit (0..3), wheel (0..41),
+    /// window tint (0..14) and spoiler (0..3) come from the network: a value out of range is
+    /// replaced by 0 with one warning per field. The colours keep their own rules.
+    static engine::GameObject* CreateRemoteCarObject(eCarType carType, CarCostume costume);
+    /// Assembles everything below `root` (which stands at the origin without rotation).
+    static void CreateCarObject(engine::GameObject& root, eCarDriver driver, eCarType car, eCarStage stage,
+                                const CarCostume& costume);
+    /// Creates "AudioSources" under the root with a CarSoundController, and for the player a
+    /// ReverbController on the root where the device has reverb. Returns the sound component.
+    static CarSoundController* SetupSound(engine::GameObject& root, eCarDriver driver);
+    /// Every object at or below `parent` named `name`, depth first (inactive ones when asked).
+    static std::vector<engine::GameObject*> FindChildrenByName(const engine::GameObject* parent,
+                                                               std::string_view name, bool includeInactive);
+
+    // ---- Display cars (garage and main menu) ----
+    /// A car to look at, straight from the body template (no physics, driving component, sound
+    /// or particles), in the showroom shaders and the costume. colorIdx -1 uses the costume's
+    /// body colour; in the main menu another value is the saved body colour index and wins.
+    /// nullptr (with an error) when the template is missing.
+    static engine::GameObject* CreateShowRoomCar(eCarType car, const CarCostume& costume, bool isMainMenu,
+                                                 int colorIdx);
+    /// Head-light flares on "headlight_L" and "headlight_R". `car` is the body or an object
+    /// above it (the replay passes the race car's root). Outside a replay the body's trigger
+    /// box goes; in a replay the flares are the fading replay flares and the race car's body
+    /// turns kinematic, so the flare occluder is a concave mesh that follows it.
+    static void AddLensFlares(engine::GameObject& car, float brightness, bool hasCollider, bool isReplay);
+    /// "lens_col" under the body: a mesh collider of the body's mesh on layer 26 (the flare
+    /// occluder layer, which collides with nothing).
+    static void AddLensFlareCollider(engine::GameObject& body);
+    /// The main menu's tire smoke between the rear wheels; its particle system (nullptr with a
+    /// warning when the template is missing).
+    static engine::ParticleSystem* SetupMainMenuParticles(engine::GameObject& car);
+    /// Routines run by the caller: wait a frame, replace nextCar (prevCar) by a new, inactive
+    /// garage car, send `onDone` to callBack's object when both are given, wait a frame.
+    static engine::Routine PreloadNextCar(eCarType car, CarCostume costume, engine::MonoBehaviour* callBack,
+                                          std::string onDone);
+    static engine::Routine PreloadPrevCar(eCarType car, CarCostume costume, engine::MonoBehaviour* callBack,
+                                          std::string onDone);
+
+private:
+    static void SetupRigidBody(engine::GameObject& root);
+    static void SetupCollider(engine::GameObject& root, engine::GameObject& body, engine::GameObject* col,
+                              eCarDriver driver);
+    static void SetupHeadbeams(engine::GameObject& root, engine::GameObject& body, eCarType car, eCarDriver driver);
+    static void SetupSkidmarks(engine::GameObject& root, eCarDriver driver);
+    static void SetupParticles(engine::GameObject& root, eCarDriver driver);
+    static void SetupShadow(engine::GameObject& root, eCarType car);
+    static void SetupGraphics(engine::GameObject& root, engine::GameObject& body, eCarType car, eCarStage stage,
+                              eCarDriver driver, const CarCostume& costume);
+    static void SetupInteriorAndDriver(engine::GameObject& body, eCarDriver driver, bool isShowroom,
+                                       bool isMainMenu);
+    static void RemoveDriver(engine::GameObject& body);
+    static engine::Routine Preload(engine::Handle<engine::GameObject>& slot, eCarType car, CarCostume costume,
+                                   engine::Handle<engine::MonoBehaviour> callBack, std::string onDone);
 };

@@ -1,8 +1,30 @@
 #include "content/WHEEL_SPECS.h"
 
+#include "content/CAR_SPECS.h"
+#include "content/CarLayers.h"
 #include "content/CheckedIndex.h"
+#include "content/QUALITY_SPECS.h"
+#include "content/TRACKS.h"
+#include "content/eCarWheel.h"
+#include "foundation/CONST.h"
+#include "foundation/GameUtil.h"
+#include "vehicle/CarData.h"
+#include "vehicle/carWheel.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Cubemap.h"
+#include "engine/data/Material.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Texture.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+
+#include <array>
+#include <memory>
 
 #include <cstddef>
 #include <string_view>
@@ -43,4 +65,120 @@ std::string WHEEL_SPECS::GetWheelTextureName(int wheel) {
 
 std::string WHEEL_SPECS::GetWheelMaskTextureName(int wheel) {
     return TextureName(wheel, "WHEEL_SPECS.GetWheelMaskTextureName") + "_mask";
+}
+
+// ---- Race and showroom wheels ----
+
+engine::GameObject* WHEEL_SPECS::SetupInGameWheels(engine::GameObject& root, engine::GameObject& body, eCarType car) {
+    engine::GameObject* wheels = engine::GameObject::Create("Wheels");
+    wheels->GetTransform()->SetParent(root.GetTransform(), false);
+    CarData& data = CarData::Instance();
+    for (std::size_t i = 0; i < CAR_SPECS::arWheelNames.size(); ++i) {
+        engine::Transform* mesh = body.GetTransform()->Find(CAR_SPECS::arWheelNames[i]);
+        if (!mesh) continue;
+        mesh->GetGameObject()->SetLayer(CarLayers::kPlayer);
+        mesh->SetParent(wheels->GetTransform());
+        if (!CONST::USE_WHEEL_COLLIDERS) continue;
+
+        const bool isRear = i >= 2;
+        const engine::GameObject* colliderTemplate =
+            isRear ? data.rearWheelCollider.Get() : data.frontWheelCollider.Get();
+        if (!colliderTemplate) continue;
+        engine::GameObject* collider = engine::Object::Instantiate(colliderTemplate);
+        collider->SetName(CAR_SPECS::GetWheelColliderName(static_cast<eCarWheel>(i)));
+        if (auto* wheel = collider->GetComponentInChildren<carWheel>(true)) {
+            wheel->SetParent(mesh);
+        } else {
+            collider->GetTransform()->SetParent(mesh->GetParent());
+            collider->GetTransform()->SetPositionAndRotation(mesh->Position(), engine::Quaternion::identity);
+        }
+        auto* wheelCollider = collider->GetComponentInChildren<engine::WheelCollider>(true);
+        if (!wheelCollider) continue;
+        if (engine::Rigidbody* body = wheelCollider->AttachedRigidbody()) body->SetCenterOfMass(engine::Vector3::zero);
+        if (isRear && car == eCarType::car_vulture) wheelCollider->SetRadius(kVultureRearWheelRadius);
+    }
+    return wheels;
+}
+
+namespace {
+
+// The five property steps of the wheel material; each acts only where the shader has its property.
+void ApplyMainTex(engine::Material& m, const CarCostume& costume, bool isShowroom) {
+    if (!m.HasProperty("_MainTex")) return;
+    m.SetMainTexture(engine::Resources::Load<engine::Texture>(
+        "Textures/Wheels/" + QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::wheels, isShowroom) +
+        "/" + WHEEL_SPECS::GetWheelTextureName(costume.wheel)));
+}
+
+void ApplyColorMaskTex(engine::Material& m, const CarCostume& costume, bool isShowroom) {
+    if (!m.HasProperty("_ColorMaskTex")) return;
+    m.SetTexture("_ColorMaskTex",
+                 engine::Resources::Load<engine::Texture>(
+                     "Textures/Wheels/" +
+                     QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::wheelsmask, isShowroom) +
+                     "/" + WHEEL_SPECS::GetWheelMaskTextureName(costume.wheel)));
+    if (const std::optional<engine::Color> color = WHEEL_SPECS::GetWheelMaskColor(costume.wheelColor))
+        m.SetColor("_MaskColor", *color);
+}
+
+void ApplyEnvMap(engine::Material& m) {
+    if (!m.HasProperty("_EnvMap")) return;
+    // The race's folder and the current track, in the showroom too.
+    const std::string path =
+        "Textures/Tracks/" + QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::spheremap, false) +
+        "/" + TRACKS::GetCarSphereMapName(eTrack::current);
+    engine::Texture* sphereMap = engine::Resources::Load<engine::Texture>(path);
+    if (!sphereMap && QUALITY_SPECS::GetCarShader().find("EnvMap") != std::string::npos)
+        engine::Log::Warning("Invalid sphereMap path :" + path);
+    m.SetTexture("_EnvMap", sphereMap);
+}
+
+void ApplyCubeTex(engine::Material& m, bool isShowroom) {
+    if (!m.HasProperty("_Cube")) return;
+    const std::string folder =
+        QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::cubemap, isShowroom);
+    const std::string path = isShowroom ? "Textures/CubeMaps/" + folder + "/carselect_cubemap"
+                                        : "Textures/Tracks/" + folder + "/" + TRACKS::GetCarCubeMapName(eTrack::current);
+    if (engine::Cubemap* cube = engine::Resources::Load<engine::Cubemap>(path))
+        m.SetTexture("_Cube", cube);
+    else
+        engine::Log::Warning("Invalid cubemapTexture");
+}
+
+void ApplyAmbColor(engine::Material& m) {
+    if (m.HasProperty("_AmbColor")) m.SetColor("_AmbColor", TRACKS::GetTrackSpec(eTrack::current).m_ambiantColor);
+}
+
+} // namespace
+
+engine::Material* WHEEL_SPECS::ApplyWheelShader(engine::GameObject& root, eCarType car, bool isShowroom,
+                                                const CarCostume& costume) {
+    std::array<engine::Renderer*, 4> wheels{};
+    engine::Renderer* first = nullptr;
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        engine::GameObject* wheel = GameUtil::FindChildByName(&root, CAR_SPECS::arWheelNames[i]);
+        wheels[i] = wheel ? wheel->GetComponent<engine::Renderer>() : nullptr;
+        if (!first && wheels[i] && wheels[i]->SharedMaterial()) first = wheels[i];
+    }
+    if (!first) {
+        engine::Log::Warning("WHEEL_SPECS.ApplyWheelShader: " + root.GetName() + " of car " +
+                             std::string(CarTypeName(car)) +
+                             " has no wheel mesh with a material; the wheels keep their look.");
+        return nullptr;
+    }
+    engine::Material* m = first->AdoptMaterial(std::make_unique<engine::Material>(*first->SharedMaterial()));
+    const std::string shaderName = QUALITY_SPECS::GetWheelShader(isShowroom);
+    if (engine::Shader* shader = engine::Shader::Find(shaderName))
+        m->SetShader(shader);
+    else
+        engine::Log::Warning("WHEEL_SPECS.ApplyWheelShader: no shader \"" + shaderName +
+                             "\" in the shader list; the wheels keep the template's shader.");
+    ApplyMainTex(*m, costume, isShowroom);
+    ApplyColorMaskTex(*m, costume, isShowroom);
+    ApplyEnvMap(*m);
+    ApplyCubeTex(*m, isShowroom);
+    ApplyAmbColor(*m);
+    for (engine::Renderer* wheel : wheels)
+        if (wheel) wheel->SetSharedMaterial(m);
+    return m;
 }

@@ -1,13 +1,22 @@
 #pragma once
 // The 23 wheel colours of the customization (a costume's wheelColor indexes them) and the
-// names of the wheel textures. The wheel material set-up of race and showroom cars belongs
-// here too and comes with car assembly. Static class; the tables never change. Main thread only.
+// names of the wheel textures, the wheel material of race and showroom cars and the in-race
+// wheel hierarchy with its wheel colliders. Static class; the tables never change. Main
+// thread only.
+
+#include "content/eCarType.h"
+#include "vehicle/CarCostume.h"
 
 #include "engine/math/Color.h"
 
 #include <array>
 #include <optional>
 #include <string>
+
+namespace engine {
+class GameObject;
+class Material;
+} // namespace engine
 
 class WHEEL_SPECS final {
 public:
@@ -59,4 +68,27 @@ public:
     static std::string GetWheelTextureName(int wheel);
     /// The same name + "_mask".
     static std::string GetWheelMaskTextureName(int wheel);
+
+    /// Rear wheel-collider radius of car_vulture, in metres.
+    static constexpr float kVultureRearWheelRadius = 0.75f;
+
+    /// Creates "Wheels" under the root and moves the body's four wheel meshes (its direct
+    /// children named by CAR_SPECS::arWheelNames) there on layer 11. With
+    /// CONST::USE_WHEEL_COLLIDERS it adds beside each mesh a copy of CarData's front or rear
+    /// wheel-collider template named CAR_SPECS::GetWheelColliderName, and each resets the
+    /// root body's centre of mass to the origin. A missing mesh or template skips that wheel's
+    /// part (CAR_SPECS::CreateCarObject reports them). Returns "Wheels".
+    static engine::GameObject* SetupInGameWheels(engine::GameObject& root, engine::GameObject& body, eCarType car);
+
+    /// Builds one new wheel material from the first wheel's shared material and gives it to
+    /// the four wheel meshes found anywhere below `root`: the wheel shader of the device
+    /// (showroom or race), then, where the shader has them, "_MainTex" (wheel texture),
+    /// "_ColorMaskTex" with "_MaskColor" (GetWheelMaskColor's rule), "_EnvMap" (the current
+    /// track's sphere map), "_Cube" (the showroom's or the current track's cube map) and
+    /// "_AmbColor" (the current track's ambient colour). Missing textures leave the property
+    /// empty, with the warnings "Invalid sphereMap path :<path>" (when the car shader uses a
+    /// sphere map) and "Invalid cubemapTexture". The material belongs to the first wheel's
+    /// renderer. nullptr (with a warning) when no wheel with a material is found.
+    static engine::Material* ApplyWheelShader(engine::GameObject& root, eCarType car, bool isShowroom,
+                                              const CarCostume& costume);
 };

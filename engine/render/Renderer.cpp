@@ -63,6 +63,12 @@ std::vector<Material*> Renderer::GetMaterials() {
     return out;
 }
 
+Material* Renderer::AdoptMaterial(std::unique_ptr<Material> material) {
+    Material* adopted = material.release();
+    if (adopted) m_owned.emplace_back(adopted);
+    return adopted;
+}
+
 bool Renderer::HasBounds() const {
     Bounds ignored;
     return ComputeBounds(ignored);

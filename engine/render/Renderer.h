@@ -16,6 +16,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,9 @@ public:
     void SetMaterial(Material* material) { SetSharedMaterial(material); }
     /// Own copies of every slot's material.
     std::vector<Material*> GetMaterials();
+    /// Takes ownership of a material made in code (one that several renderers may share) and
+    /// frees it with this renderer; returns it. Does not assign it to a slot.
+    Material* AdoptMaterial(std::unique_ptr<Material> material);
     void SetMaterials(const std::vector<Material*>& materials) { SetSharedMaterials(materials); }
 
     // ---- Visibility ----

@@ -60,6 +60,22 @@ TEST_F(RendererTest, TheOwnCopyLeavesTheSharedMaterialAndOtherRenderersAlone) {
     EXPECT_NE(right->GetMaterial(), own);
 }
 
+TEST_F(RendererTest, AnAdoptedMaterialIsSharedAndFreedWithItsOwner) {
+    MeshRenderer* owner = MakeRenderer("wheel_FL_mesh");
+    MeshRenderer* other = MakeRenderer("wheel_FR_mesh");
+    Material* wheels = owner->AdoptMaterial(std::make_unique<Material>(*m_shared));
+    Handle<Material> handle(wheels);
+    owner->SetSharedMaterial(wheels);
+    other->SetSharedMaterial(wheels);
+    EXPECT_EQ(owner->SharedMaterial(), wheels); // adopting does not fill a slot by itself
+    EXPECT_EQ(other->SharedMaterial(), wheels);
+
+    Object::DestroyImmediate(other->GetGameObject());
+    EXPECT_NE(handle.Get(), nullptr);
+    Object::DestroyImmediate(owner->GetGameObject());
+    EXPECT_EQ(handle.Get(), nullptr);
+}
+
 TEST_F(RendererTest, AssigningASharedMaterialEndsTheOwnCopy) {
     MeshRenderer* r = MakeRenderer("body");
     Material* first = r->GetMaterial();

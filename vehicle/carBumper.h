@@ -1,0 +1,45 @@
+#pragma once
+// A bumper holder of a race car ("FrontBumper" or "RearBumper", made by the graphics set-up
+// where the device has dynamic bumpers): the bumper mesh with its rest position and the two
+// corner nodes. Damage and falling off come with the car model.
+
+#include "vehicle/carBase.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
+
+class carBumper : public engine::MonoBehaviour {
+    ENGINE_CLASS(carBumper, engine::MonoBehaviour)
+public:
+    carBumper() = default;
+    static void Describe(engine::ClassBuilder<carBumper>& c);
+
+    static constexpr const char* FRONTBUMPERNAME = "FrontBumper";
+    static constexpr const char* REARBUMPERNAME = "RearBumper";
+
+    /// True for the rear holder.
+    bool m_isBackBumper = false;
+    /// The driving component of the car the bumper belongs to.
+    engine::Handle<carBase> m_car;
+
+    /// The bumper's mesh object; none until set.
+    engine::GameObject* GetBumperMesh() const { return m_bumperMesh.Get(); }
+    /// Also records the mesh's current local position as the bumper's rest position.
+    void SetBumperMesh(engine::GameObject* mesh);
+    /// The mesh's local position when it was set (zero without a mesh).
+    const engine::Vector3& RestPosition() const { return m_restPosition; }
+
+    /// The left and right corner nodes; none until set.
+    engine::Transform* GetLeftNode() const { return m_leftNode.Get(); }
+    void SetLeftNode(engine::Transform* node) { m_leftNode = node; }
+    engine::Transform* GetRightNode() const { return m_rightNode.Get(); }
+    void SetRightNode(engine::Transform* node) { m_rightNode = node; }
+
+private:
+    engine::Handle<engine::GameObject> m_bumperMesh;
+    engine::Vector3 m_restPosition;
+    engine::Handle<engine::Transform> m_leftNode;
+    engine::Handle<engine::Transform> m_rightNode;
+};

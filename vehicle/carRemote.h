@@ -1,0 +1,10 @@
+#pragma once
+// The online opponent's car, driven by the opponent's network states (they come with multiplayer).
+
+#include "vehicle/carBase.h"
+
+class carRemote : public carBase {
+    ENGINE_CLASS(carRemote, carBase)
+public:
+    carRemote() = default;
+};

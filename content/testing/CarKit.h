@@ -58,10 +58,13 @@ public:
         for (const std::string& omitted : options.omit) key += "|" + omitted;
         if (m_written[name] == key) return;
         m_written[name] = key;
+        // Template values the set-up may leave alone: a sphere map and a wheel mask colour.
+        Png("Textures/Kit/template_env");
         const auto material = [&](const std::string& suffix, const std::string& shader, const std::string& mainTex = "") {
             const std::string file = name + suffix;
-            Json mat = {{"shader", shader}};
-            if (!mainTex.empty()) mat["textures"] = {{"_MainTex", mainTex}};
+            Json mat = {{"shader", shader}, {"textures", {{"_EnvMap", "Textures/Kit/template_env"}}},
+                        {"colors", {{"_MaskColor", {0.1, 0.2, 0.3, 1}}}}};
+            if (!mainTex.empty()) mat["textures"]["_MainTex"] = mainTex;
             Write("Resources/Materials/" + file + ".mat", engine::WriteJson(mat));
             for (const std::string& folder : Folders()) Png("Textures/Cars/" + folder + "/" + file);
             return Json{{"asset", "Materials/" + file}};

@@ -27,7 +27,8 @@ namespace drift::testing {
 
 class CarKit {
 public:
-    /// A wheel shader the game's list does not have; it lacks "_ColorMaskTex".
+    /// A wheel shader the game's list does not have: "_MainTex", "_MaskColor", "_AmbColor",
+    /// "_EnvMap" and "_Cube", but no "_ColorMaskTex".
     static constexpr const char* kMaskFreeWheelShader = "Tolmek/Wheels/NoMask";
 
     /// Which parts a body template leaves out, and where its windows sit.
@@ -171,7 +172,8 @@ private:
     void WriteShaders(const std::string& maskFreeShader) const {
         const std::string from = std::string(DRIFT_ASSETS_DIR) + "/Settings/Shaders.json";
         Json list = engine::ParseJson(engine::File::ReadAllText(from).value_or("{}")).value;
-        const Json maskFree = {{"_MainTex", "Texture"}, {"_MaskColor", "Color"}, {"_AmbColor", "Color"}};
+        const Json maskFree = {{"_MainTex", "Texture"}, {"_MaskColor", "Color"}, {"_AmbColor", "Color"},
+                               {"_EnvMap", "Texture"}, {"_Cube", "Cube"}};
         for (Json& shader : list["shaders"])
             if (shader["name"] == maskFreeShader) shader["properties"] = maskFree;
         list["shaders"].push_back(Json{{"name", kMaskFreeWheelShader}, {"properties", maskFree}});

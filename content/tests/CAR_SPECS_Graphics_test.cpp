@@ -199,3 +199,59 @@ TEST_F(CarGraphicsNoSphereMapTest, OnlyTheBodyLosesItsSphereMap) {
 }
 
 } // namespace CAR_SPECS_Graphics_test
+
+namespace CAR_SPECS_Graphics_test {
+
+// Resources missing on purpose, in a kit of its own: the cube map of canyon2, the blend
+// textures of car_rohr_turbo and the windows of car_hydra_gsr.
+class CarGraphicsMissingTest : public CarGraphicsTest {
+protected:
+    std::string KitName() const override { return "missing graphics"; }
+    std::vector<eCarType> Cars() const override { return {eCarType::car_mizuchi_srz, eCarType::car_rohr_turbo}; }
+    void SetUp() override {
+        CarGraphicsTest::SetUp();
+        Kit().WriteBody(eCarType::car_hydra_gsr, eCarStage::stage_default, {{"windows_mesh"}});
+        for (const std::string& folder : drift::testing::CarKit::Folders()) {
+            std::filesystem::remove(Kit().Folder() + "/Resources/Textures/Tracks/" + folder + "/" +
+                                    TRACKS::GetCarCubeMapName(eTrack::canyon2) + ".cubemap");
+            std::filesystem::remove(Kit().Folder() + "/Resources/Textures/Cars/" + folder + "/car04_default_alpha.png");
+        }
+    }
+};
+
+struct MissingCase {
+    eCarType car;
+    eTrack track;
+    eDeviceClassQvn device;
+    std::vector<std::string> warnings; // without "Renderer problem..." and the light-map warning
+};
+
+TEST_F(CarGraphicsMissingTest, AMissingResourceIsNamedAndTheRestGoesOn) {
+    const std::string canyon2Cube = TRACKS::GetCarCubeMapName(eTrack::canyon2);
+    const std::vector<MissingCase> cases = {
+        // A cube-map car shader warns; the wheel and window shaders without "_Cube" do not look.
+        {eCarType::car_mizuchi_srz, eTrack::canyon2, eDeviceClassQvn::FastDevice,
+         {"Invalid cubemapTexture path :Textures/Tracks/Large/" + canyon2Cube}},
+        // A sphere-map car shader does not mind a missing cube map.
+        {eCarType::car_mizuchi_srz, eTrack::canyon2, eDeviceClassQvn::SlowDevice, {}},
+        {eCarType::car_rohr_turbo, eTrack::japan1, eDeviceClassQvn::SlowDevice, {"Invalid blend texture!"}},
+        {eCarType::car_hydra_gsr, eTrack::japan1, eDeviceClassQvn::SlowDevice, {"Cannot find windows in car_body"}},
+    };
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(std::string(CarTypeName(c.car)) + " on " + std::string(TrackTypeName(c.track)));
+        SetDevice(c.device);
+        CONST::TRACK_TYPE = c.track;
+        CONST::CAR_TYPE = c.car;
+        log.Clear();
+        GameObject* root = CAR_SPECS::CreatePlayerCarObject();
+        std::vector<std::string> warnings;
+        for (const std::string& text : Messages(LogLevel::Warning))
+            if (!text.starts_with("Renderer problem...") && text != "MISSING LIGHTMAP DATA NAMED _Script_LMw IN MAP")
+                warnings.push_back(text);
+        EXPECT_EQ(warnings, c.warnings);
+        EXPECT_EQ(SharedOf(Body(root))->ShaderName(), QUALITY_SPECS::GetCarShader());
+        engine::Object::DestroyImmediate(root);
+    }
+}
+
+} // namespace CAR_SPECS_Graphics_test

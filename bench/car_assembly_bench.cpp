@@ -1,0 +1,88 @@
+// Cost of building cars from a full body template (every child of the template contract,
+// spoiler, wheel colliders, particles, shadow, flares) on the device class with every effect.
+// Target: CreatePlayerCarObject and CreateShowRoomCar each under 5 ms, so that a garage
+// preload fits in one frame.
+
+#include "content/CAR_CUSTOMIZATION.h"
+#include "content/CAR_SPECS.h"
+#include "content/testing/CarKit.h"
+#include "foundation/CONST.h"
+#include "foundation/GameManager.h"
+#include "foundation/PlayerPrefsExt.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/FileSystem.h"
+#include "engine/data/PlayerPrefs.h"
+#include "engine/data/Resources.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace {
+
+// The car kit in a folder of its own (also the saved-data folder), removed when the run ends.
+class KitFolder {
+public:
+    KitFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "drift-car-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_dir = pattern;
+        engine::Log::SetConsoleEnabled(false);
+        engine::Paths::SetPersistentDataPath(m_dir);
+        engine::PlayerPrefs::SetFilePathForTesting(m_dir + "/prefs.json");
+        drift::testing::CarKit kit(m_dir);
+        kit.Install();
+        kit.WriteBody(eCarType::car_mizuchi_srz, eCarStage::stage_default);
+        engine::Resources::SetRoot(m_dir);
+        CONST::DEVICE_CLASS = eDeviceClassQvn::FastDevice;
+        CONST::CAR_TYPE = eCarType::car_mizuchi_srz;
+        GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
+        CAR_CUSTOMIZATION::SetCarCostume(eCarType::car_mizuchi_srz, CarCostume{0, 3, 8, 4, 2, 2});
+    }
+    ~KitFolder() {
+        engine::Runtime::Get().Reset();
+        engine::Resources::SetRoot("");
+        PlayerPrefsExt::ResetForTesting();
+        engine::PlayerPrefs::SetFilePathForTesting(m_dir + "/unused.json");
+        engine::Paths::SetPersistentDataPath("");
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+private:
+    std::string m_dir;
+};
+
+void BM_CreatePlayerCarObject(benchmark::State& state) {
+    KitFolder folder;
+    engine::Object::DestroyImmediate(CAR_SPECS::CreatePlayerCarObject()); // loads and caches the assets
+    for (auto _ : state) {
+        engine::GameObject* car = CAR_SPECS::CreatePlayerCarObject();
+        benchmark::DoNotOptimize(car);
+        state.PauseTiming();
+        engine::Object::DestroyImmediate(car);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreatePlayerCarObject)->Unit(benchmark::kMillisecond);
+
+void BM_CreateShowRoomCar(benchmark::State& state) {
+    KitFolder folder;
+    const CarCostume costume{0, 3, 8, 4, 2, 2};
+    engine::Object::DestroyImmediate(CAR_SPECS::CreateShowRoomCar(eCarType::car_mizuchi_srz, costume, false, -1));
+    for (auto _ : state) {
+        engine::GameObject* car = CAR_SPECS::CreateShowRoomCar(eCarType::car_mizuchi_srz, costume, false, -1);
+        benchmark::DoNotOptimize(car);
+        state.PauseTiming();
+        engine::Object::DestroyImmediate(car);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateShowRoomCar)->Unit(benchmark::kMillisecond);
+
+} // namespace

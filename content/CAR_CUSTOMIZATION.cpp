@@ -240,8 +240,9 @@ void CAR_CUSTOMIZATION::CustomizeCarSpoiler(engine::GameObject& car, eCarType ca
     spoiler->GetTransform()->SetLocalRotation(engine::Quaternion::identity);
 
     const std::string texturePath =
-        "Textures/Spoilers/" + QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::spoiler, isShowroom) +
-        "/" + CAR_SPECS::GetSpoilersTextureName(carType, stage);
+        "Textures/Spoilers/" +
+        QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::spoiler, isShowroom) + "/" +
+        CAR_SPECS::GetSpoilersTextureName(carType, stage);
     engine::Texture* texture = engine::Resources::Load<engine::Texture>(texturePath);
     if (!texture) {
         engine::Log::Warning("Cannot find spoiler texture resolution : " + texturePath);
@@ -258,7 +259,8 @@ void CAR_CUSTOMIZATION::CustomizeCarSpoiler(engine::GameObject& car, eCarType ca
             "Textures/CubeMaps/" +
             QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::cubemap, true) +
             "/carselect_cubemap";
-        if (engine::Cubemap* cube = engine::Resources::Load<engine::Cubemap>(cubePath)) material->SetTexture("_Cube", cube);
+        if (engine::Cubemap* cube = engine::Resources::Load<engine::Cubemap>(cubePath))
+            material->SetTexture("_Cube", cube);
     }
 }
 
@@ -281,10 +283,13 @@ std::string Folder(TextureType type, bool isShowroom) {
 //   "carinterior"/"driver" Textures/Cars/<interior>/<name>                     skipped
 //   anything else (body)  Textures/Cars/<main>/<name>                          the same
 std::string CostumeTexturePath(const std::string& name, bool isShowroom) {
-    if (Contains(name, "_windows")) return isShowroom ? "Textures/Windows/" + Folder(TextureType::window, true) + "/car_windows" : "";
-    if (Contains(name, "_spoiler")) return isShowroom ? "Textures/Spoilers/" + Folder(TextureType::spoiler, true) + "/" + name : "";
+    if (Contains(name, "_windows"))
+        return isShowroom ? "Textures/Windows/" + Folder(TextureType::window, true) + "/car_windows" : "";
+    if (Contains(name, "_spoiler"))
+        return isShowroom ? "Textures/Spoilers/" + Folder(TextureType::spoiler, true) + "/" + name : "";
     if (Contains(name, "_lights")) return "Textures/Cars/" + Folder(TextureType::lights, isShowroom) + "/" + name;
-    if (Contains(name, "_wheels")) return isShowroom ? "Textures/Wheels/" + Folder(TextureType::wheels, true) + "/" + name : "";
+    if (Contains(name, "_wheels"))
+        return isShowroom ? "Textures/Wheels/" + Folder(TextureType::wheels, true) + "/" + name : "";
     if (Contains(name, "carinterior") || Contains(name, "driver"))
         return isShowroom ? "Textures/Cars/" + Folder(TextureType::interior, true) + "/" + name : "";
     return "Textures/Cars/" + Folder(TextureType::main, isShowroom) + "/" + name;
@@ -296,8 +301,8 @@ void CAR_CUSTOMIZATION::CustomizeCarByCostume(engine::GameObject& car, const Car
                                               std::string_view cubeMapName, bool isShowroom) {
     engine::Cubemap* cube = nullptr;
     if (!cubeMapName.empty())
-        cube = engine::Resources::Load<engine::Cubemap>("Textures/CubeMaps/" + Folder(TextureType::cubemap, isShowroom) +
-                                                        "/" + std::string(cubeMapName));
+        cube = engine::Resources::Load<engine::Cubemap>(
+            "Textures/CubeMaps/" + Folder(TextureType::cubemap, isShowroom) + "/" + std::string(cubeMapName));
     std::set<std::string, std::less<>> handled;
     for (engine::Renderer* renderer : car.GetComponentsInChildren<engine::Renderer>()) {
         engine::Material* material = renderer->SharedMaterial();

@@ -222,8 +222,8 @@ public:
     /// ReverbController on the root where the device has reverb. Returns the sound component.
     static CarSoundController* SetupSound(engine::GameObject& root, eCarDriver driver);
     /// Every object at or below `parent` named `name`, depth first (inactive ones when asked).
-    static std::vector<engine::GameObject*> FindChildrenByName(const engine::GameObject* parent,
-                                                               std::string_view name, bool includeInactive);
+    static std::vector<engine::GameObject*> FindChildrenByName(const engine::GameObject* parent, std::string_view name,
+                                                               bool includeInactive);
 
     // ---- Display cars (garage and main menu) ----
     /// A car to look at, straight from the body template (no physics, driving component, sound
@@ -260,8 +260,7 @@ private:
     static void SetupShadow(engine::GameObject& root, eCarType car);
     static void SetupGraphics(engine::GameObject& root, engine::GameObject& body, eCarType car, eCarStage stage,
                               eCarDriver driver, const CarCostume& costume);
-    static void SetupInteriorAndDriver(engine::GameObject& body, eCarDriver driver, bool isShowroom,
-                                       bool isMainMenu);
+    static void SetupInteriorAndDriver(engine::GameObject& body, eCarDriver driver, bool isShowroom, bool isMainMenu);
     static void RemoveDriver(engine::GameObject& body);
     static engine::Routine Preload(engine::Handle<engine::GameObject>& slot, eCarType car, CarCostume costume,
                                    engine::Handle<engine::MonoBehaviour> callBack, std::string onDone);

@@ -83,8 +83,7 @@ std::string CarLabel(eCarType car) {
 
 engine::Texture* LoadTexture(const std::string& path) { return engine::Resources::Load<engine::Texture>(path); }
 
-engine::GameObject* InstantiateUnder(const engine::GameObject& original, engine::GameObject& parent,
-                                     std::string name) {
+engine::GameObject* InstantiateUnder(const engine::GameObject& original, engine::GameObject& parent, std::string name) {
     engine::GameObject* copy = engine::Object::Instantiate(&original);
     copy->SetName(std::move(name));
     copy->GetTransform()->SetParent(parent.GetTransform());
@@ -106,8 +105,9 @@ engine::GameObject* CAR_SPECS::CreatePlayerCarObject() {
     } else {
         costume = CAR_CUSTOMIZATION::GetCarCostume(CONST::CAR_TYPE);
     }
-    BuildWithOverrides(*root, *car, eCarDriver::player, CONST::CAR_TYPE, costume,
-                       {CHEATS::s_car, CHEATS::s_carStage, CHEATS::s_carWindow, CHEATS::s_carSpoiler, CHEATS::s_carWheel});
+    BuildWithOverrides(
+        *root, *car, eCarDriver::player, CONST::CAR_TYPE, costume,
+        {CHEATS::s_car, CHEATS::s_carStage, CHEATS::s_carWindow, CHEATS::s_carSpoiler, CHEATS::s_carWheel});
     return root;
 }
 
@@ -119,8 +119,9 @@ engine::GameObject* CAR_SPECS::CreateAICarObject() {
         CONST::AI_HAS_COSTUME = true;
     }
     auto* car = root->AddComponent<AICar>();
-    BuildWithOverrides(*root, *car, eCarDriver::ai, CONST::AICAR_TYPE, CONST::AI_CAR_COSTUME,
-                       {CHEATS::s_aiCar, CHEATS::s_aiCarStage, CHEATS::s_aiWindow, CHEATS::s_aiSpoiler, CHEATS::s_aiWheel});
+    BuildWithOverrides(
+        *root, *car, eCarDriver::ai, CONST::AICAR_TYPE, CONST::AI_CAR_COSTUME,
+        {CHEATS::s_aiCar, CHEATS::s_aiCarStage, CHEATS::s_aiWindow, CHEATS::s_aiSpoiler, CHEATS::s_aiWheel});
     car->m_replayer = root->AddComponent<Recorder>();
     return root;
 }
@@ -278,8 +279,8 @@ void CAR_SPECS::SetupHeadbeams(engine::GameObject& root, engine::GameObject& bod
         if (!light) {
             light = renderer->AdoptMaterial(std::make_unique<engine::Material>(*shared));
             const std::string path = "Textures/Cars/" + quality + "/" + texture->GetName();
-            if (engine::Texture* quality_texture = LoadTexture(path))
-                light->SetMainTexture(quality_texture);
+            if (engine::Texture* qualityTexture = LoadTexture(path))
+                light->SetMainTexture(qualityTexture);
             else
                 engine::Log::Warning("Cannot find headbeam quality texture : " + path);
             if (engine::Shader* shader = engine::Shader::Find(kLightShader)) light->SetShader(shader);
@@ -348,7 +349,8 @@ void CAR_SPECS::SetupShadow(engine::GameObject& root, eCarType car) {
     const std::string path = GetShadowName(car);
     if (engine::Texture* texture = LoadTexture(path)) {
         auto* renderer = shadow->GetComponentInChildren<engine::SkinnedMeshRenderer>();
-        if (engine::Material* material = renderer ? renderer->GetMaterial() : nullptr) material->SetMainTexture(texture);
+        if (engine::Material* material = renderer ? renderer->GetMaterial() : nullptr)
+            material->SetMainTexture(texture);
     } else {
         engine::Log::Warning("Can't find shadow texture : " + path);
     }
@@ -357,8 +359,9 @@ void CAR_SPECS::SetupShadow(engine::GameObject& root, eCarType car) {
 
 void CAR_SPECS::SetupInteriorAndDriver(engine::GameObject& body, eCarDriver driver, bool isShowroom, bool isMainMenu) {
     engine::GameObject* interior = GameUtil::FindChildByName(&body, "car_interior");
-    const std::string texturePath =
-        "Textures/Cars/" + QUALITY_SPECS::GetCarTextureQualityFolder(TextureType::interior, isShowroom) + "/carinterior";
+    const std::string texturePath = "Textures/Cars/" +
+                                    QUALITY_SPECS::GetCarTextureQualityFolder(TextureType::interior, isShowroom) +
+                                    "/carinterior";
     const auto textureInterior = [&] {
         engine::Texture* texture = LoadTexture(texturePath);
         if (!interior) {

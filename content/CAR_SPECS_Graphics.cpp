@@ -101,17 +101,17 @@ void CAR_SPECS::SetupGraphics(engine::GameObject& root, engine::GameObject& body
     const std::string shaderName = QUALITY_SPECS::GetCarShader();
     engine::Shader* shader = engine::Shader::Find(shaderName);
     TrackMaps maps;
-    const std::string cubePath = "Textures/Tracks/" + Folder(TextureType::cubemap) + "/" +
-                                 TRACKS::GetCarCubeMapName(eTrack::current);
+    const std::string cubePath =
+        "Textures/Tracks/" + Folder(TextureType::cubemap) + "/" + TRACKS::GetCarCubeMapName(eTrack::current);
     maps.cube = engine::Resources::Load<engine::Cubemap>(cubePath);
     if (!maps.cube && Contains(shaderName, "Cube")) engine::Log::Warning("Invalid cubemapTexture path :" + cubePath);
-    const std::string spherePath = "Textures/Tracks/" + Folder(TextureType::spheremap) + "/" +
-                                   TRACKS::GetCarSphereMapName(eTrack::current);
+    const std::string spherePath =
+        "Textures/Tracks/" + Folder(TextureType::spheremap) + "/" + TRACKS::GetCarSphereMapName(eTrack::current);
     maps.sphere = engine::Resources::Load<engine::Texture>(spherePath);
     if (!maps.sphere && Contains(shaderName, "EnvMap")) engine::Log::Warning("Invalid sphereMap path :" + spherePath);
     const std::string templateName = GetTemplateName(car, stage);
-    engine::Texture* blend =
-        engine::Resources::Load<engine::Texture>("Textures/Cars/" + Folder(TextureType::blend) + "/" + templateName + "_alpha");
+    engine::Texture* blend = engine::Resources::Load<engine::Texture>("Textures/Cars/" + Folder(TextureType::blend) +
+                                                                      "/" + templateName + "_alpha");
     if (!blend) engine::Log::Warning("Invalid blend texture!");
     // 6.
     if (!shader) {
@@ -129,8 +129,8 @@ void CAR_SPECS::SetupGraphics(engine::GameObject& root, engine::GameObject& body
     // 9. - 14.
     if (blend && m->HasProperty("_BlendTex")) m->SetTexture("_BlendTex", blend);
     if (m->HasProperty("_ColorMaskTex"))
-        if (engine::Texture* mask = engine::Resources::Load<engine::Texture>("Textures/Cars/" + Folder(TextureType::mask) +
-                                                                              "/" + templateName + "_mask"))
+        if (engine::Texture* mask = engine::Resources::Load<engine::Texture>(
+                "Textures/Cars/" + Folder(TextureType::mask) + "/" + templateName + "_mask"))
             m->SetTexture("_ColorMaskTex", mask);
     maps.ambient = TRACKS::GetTrackSpec(eTrack::current).m_ambiantColor;
     SetColor(*m, "_AmbColor", maps.ambient);
@@ -163,10 +163,12 @@ void CAR_SPECS::SetupGraphics(engine::GameObject& root, engine::GameObject& body
             if (auto* renderer = bumper->GetComponent<engine::Renderer>()) renderer->SetSharedMaterial(m);
     if (QUALITY_SPECS::HasDynamicBumpers()) {
         carBase* driving = root.GetComponent<carBase>();
-        engine::GameObject* front = MakeBumperHolder(carBumper::FRONTBUMPERNAME, false, driving, body, eCarBumper::bumper_front,
-                                                     eCarBumperNode::bumpernode_fl, eCarBumperNode::bumpernode_fr);
-        engine::GameObject* rear = MakeBumperHolder(carBumper::REARBUMPERNAME, true, driving, body, eCarBumper::bumper_rear,
-                                                    eCarBumperNode::bumpernode_rl, eCarBumperNode::bumpernode_rr);
+        engine::GameObject* front =
+            MakeBumperHolder(carBumper::FRONTBUMPERNAME, false, driving, body, eCarBumper::bumper_front,
+                             eCarBumperNode::bumpernode_fl, eCarBumperNode::bumpernode_fr);
+        engine::GameObject* rear =
+            MakeBumperHolder(carBumper::REARBUMPERNAME, true, driving, body, eCarBumper::bumper_rear,
+                             eCarBumperNode::bumpernode_rl, eCarBumperNode::bumpernode_rr);
         front->GetTransform()->SetParent(body.GetTransform());
         rear->GetTransform()->SetParent(body.GetTransform());
     }

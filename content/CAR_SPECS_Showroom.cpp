@@ -185,7 +185,8 @@ void CAR_SPECS::AddLensFlares(engine::GameObject& car, float brightness, bool ha
         engine::GameObject* flare =
             engine::Object::Instantiate(flareTemplate, at->Position(), at->Rotation(), headlight->GetTransform());
         if (isReplay) flare->SetName(kReplayFlareName);
-        if (auto* lensFlare = flare->GetComponentInChildren<engine::LensFlare>(true)) lensFlare->SetBrightness(brightness);
+        if (auto* lensFlare = flare->GetComponentInChildren<engine::LensFlare>(true))
+            lensFlare->SetBrightness(brightness);
         if (isReplay) flare->AddComponent<FlareFade>();
     }
 }
@@ -215,7 +216,8 @@ engine::ParticleSystem* CAR_SPECS::SetupMainMenuParticles(engine::GameObject& ca
     const engine::GameObject* left = GameUtil::FindChildByName(&car, arWheelNames[2]);
     const engine::GameObject* right = GameUtil::FindChildByName(&car, arWheelNames[3]);
     if (left && right)
-        smoke->GetTransform()->SetPosition((left->GetTransform()->Position() + right->GetTransform()->Position()) * 0.5f);
+        smoke->GetTransform()->SetPosition((left->GetTransform()->Position() + right->GetTransform()->Position()) *
+                                           0.5f);
     return smoke->GetComponentInChildren<engine::ParticleSystem>(true);
 }
 

@@ -94,7 +94,8 @@ engine::GameObject* WHEEL_SPECS::SetupInGameWheels(engine::GameObject& root, eng
         }
         auto* wheelCollider = collider->GetComponentInChildren<engine::WheelCollider>(true);
         if (!wheelCollider) continue;
-        if (engine::Rigidbody* body = wheelCollider->AttachedRigidbody()) body->SetCenterOfMass(engine::Vector3::zero);
+        if (engine::Rigidbody* rigidbody = wheelCollider->AttachedRigidbody())
+            rigidbody->SetCenterOfMass(engine::Vector3::zero);
         if (isRear && car == eCarType::car_vulture) wheelCollider->SetRadius(kVultureRearWheelRadius);
     }
     return wheels;
@@ -106,8 +107,9 @@ namespace {
 void ApplyMainTex(engine::Material& m, const CarCostume& costume, bool isShowroom) {
     if (!m.HasProperty("_MainTex")) return;
     m.SetMainTexture(engine::Resources::Load<engine::Texture>(
-        "Textures/Wheels/" + QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::wheels, isShowroom) +
-        "/" + WHEEL_SPECS::GetWheelTextureName(costume.wheel)));
+        "Textures/Wheels/" +
+        QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::wheels, isShowroom) + "/" +
+        WHEEL_SPECS::GetWheelTextureName(costume.wheel)));
 }
 
 void ApplyColorMaskTex(engine::Material& m, const CarCostume& costume, bool isShowroom) {
@@ -125,8 +127,9 @@ void ApplyEnvMap(engine::Material& m) {
     if (!m.HasProperty("_EnvMap")) return;
     // The race's folder and the current track, in the showroom too.
     const std::string path =
-        "Textures/Tracks/" + QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::spheremap, false) +
-        "/" + TRACKS::GetCarSphereMapName(eTrack::current);
+        "Textures/Tracks/" +
+        QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::spheremap, false) + "/" +
+        TRACKS::GetCarSphereMapName(eTrack::current);
     engine::Texture* sphereMap = engine::Resources::Load<engine::Texture>(path);
     if (!sphereMap && QUALITY_SPECS::GetCarShader().find("EnvMap") != std::string::npos)
         engine::Log::Warning("Invalid sphereMap path :" + path);
@@ -137,8 +140,9 @@ void ApplyCubeTex(engine::Material& m, bool isShowroom) {
     if (!m.HasProperty("_Cube")) return;
     const std::string folder =
         QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::cubemap, isShowroom);
-    const std::string path = isShowroom ? "Textures/CubeMaps/" + folder + "/carselect_cubemap"
-                                        : "Textures/Tracks/" + folder + "/" + TRACKS::GetCarCubeMapName(eTrack::current);
+    const std::string path = isShowroom
+                                 ? "Textures/CubeMaps/" + folder + "/carselect_cubemap"
+                                 : "Textures/Tracks/" + folder + "/" + TRACKS::GetCarCubeMapName(eTrack::current);
     if (engine::Cubemap* cube = engine::Resources::Load<engine::Cubemap>(path))
         m.SetTexture("_Cube", cube);
     else

@@ -7,7 +7,7 @@
 void carWheel::SetParent(engine::Transform* wheelMesh) {
     if (!wheelMesh) {
         engine::Log::Warning("carWheel.SetParent: no wheel mesh given for " + GetName() +
-                             "; the wheel collider stays where it is.",
+                                 "; the wheel collider stays where it is.",
                              this);
         return;
     }

@@ -61,9 +61,11 @@ public:
         m_written[name] = key;
         // Template values the set-up may leave alone: a sphere map and a wheel mask colour.
         Png("Textures/Kit/template_env");
-        const auto material = [&](const std::string& suffix, const std::string& shader, const std::string& mainTex = "") {
+        const auto material = [&](const std::string& suffix, const std::string& shader,
+                                  const std::string& mainTex = "") {
             const std::string file = name + suffix;
-            Json mat = {{"shader", shader}, {"textures", {{"_EnvMap", "Textures/Kit/template_env"}}},
+            Json mat = {{"shader", shader},
+                        {"textures", {{"_EnvMap", "Textures/Kit/template_env"}}},
                         {"colors", {{"_MaskColor", {0.1, 0.2, 0.3, 1}}}}};
             if (!mainTex.empty()) mat["textures"]["_MainTex"] = mainTex;
             Write("Resources/Materials/" + file + ".mat", engine::WriteJson(mat));
@@ -95,7 +97,8 @@ public:
         const float wheelX[] = {-0.8f, 0.8f, -0.8f, 0.8f};
         const float wheelZ[] = {1.3f, 1.3f, -1.3f, -1.3f};
         for (std::size_t i = 0; i < 4; ++i)
-            add(Node(std::string(CAR_SPECS::arWheelNames[i]), {wheelX[i], 0.3f, wheelZ[i]}, Drawn("Meshes/wheel", wheels)));
+            add(Node(std::string(CAR_SPECS::arWheelNames[i]), {wheelX[i], 0.3f, wheelZ[i]},
+                     Drawn("Meshes/wheel", wheels)));
         add(Node("headbeams", {0, 0.6f, 2.0f}, Drawn("Meshes/body", lights)));
         add(Node("spoiler_position", {0, 1.1f, -1.9f}));
         add(Node("front_bumper_mesh", {0, 0.4f, 2.1f}, Drawn("Meshes/body", trim)));
@@ -113,7 +116,8 @@ public:
         add(lamps);
         add(Node("reverselights", {0, 0.6f, -2.1f}, Drawn("Meshes/body", lights)));
         Json brake = Node("brakelights", {0, 0.6f, -2.1f});
-        brake["children"] = Json::array({Node("light_brake_RR", {0.6f, 0.6f, -2.1f}), Node("light_brake_RL", {-0.6f, 0.6f, -2.1f})});
+        brake["children"] =
+            Json::array({Node("light_brake_RR", {0.6f, 0.6f, -2.1f}), Node("light_brake_RL", {-0.6f, 0.6f, -2.1f})});
         add(brake);
         add(Node("light_ground", {0, 0.05f, 0}));
 
@@ -158,8 +162,9 @@ private:
         return Json{{"name", name}, {"position", position}, {"components", std::move(components)}};
     }
     static Json Drawn(const std::string& mesh, const Json& material) {
-        return Json::array({Json{{"type", "MeshFilter"}, {"fields", {{"sharedMesh", {{"asset", mesh}}}}}},
-                            Json{{"type", "MeshRenderer"}, {"fields", {{"sharedMaterials", Json::array({material})}}}}});
+        return Json::array(
+            {Json{{"type", "MeshFilter"}, {"fields", {{"sharedMesh", {{"asset", mesh}}}}}},
+             Json{{"type", "MeshRenderer"}, {"fields", {{"sharedMaterials", Json::array({material})}}}}});
     }
     void WritePrefab(const std::string& path, const Json& root) const {
         Write("Resources/" + path + ".prefab", engine::WriteJson(Json{{"objects", Json::array({root})}}));
@@ -172,8 +177,11 @@ private:
     void WriteShaders(const std::string& maskFreeShader) const {
         const std::string from = std::string(DRIFT_ASSETS_DIR) + "/Settings/Shaders.json";
         Json list = engine::ParseJson(engine::File::ReadAllText(from).value_or("{}")).value;
-        const Json maskFree = {{"_MainTex", "Texture"}, {"_MaskColor", "Color"}, {"_AmbColor", "Color"},
-                               {"_EnvMap", "Texture"}, {"_Cube", "Cube"}};
+        const Json maskFree = {{"_MainTex", "Texture"},
+                               {"_MaskColor", "Color"},
+                               {"_AmbColor", "Color"},
+                               {"_EnvMap", "Texture"},
+                               {"_Cube", "Cube"}};
         for (Json& shader : list["shaders"])
             if (shader["name"] == maskFreeShader) shader["properties"] = maskFree;
         list["shaders"].push_back(Json{{"name", kMaskFreeWheelShader}, {"properties", maskFree}});
@@ -221,16 +229,20 @@ private:
 
     void WriteSharedTemplates() const {
         Write("Resources/Materials/car_shadow.mat", R"({"shader": "Tolmek/CarShadow"})");
-        WritePrefab("Prefabs/InGame/CarShadow",
-                    Json{{"name", "CarShadow"},
-                         {"components", Json::array({Json{{"type", "SkinnedMeshRenderer"},
-                                                          {"fields", {{"sharedMaterials", Json::array({{{"asset", "Materials/car_shadow"}}})}}}}})}});
+        WritePrefab(
+            "Prefabs/InGame/CarShadow",
+            Json{{"name", "CarShadow"},
+                 {"components",
+                  Json::array(
+                      {Json{{"type", "SkinnedMeshRenderer"},
+                            {"fields", {{"sharedMaterials", Json::array({{{"asset", "Materials/car_shadow"}}})}}}}})}});
         Write("Resources/Materials/cone_light.mat", R"({"shader": "Tolmek/Lights/Follow"})");
         for (int car = 0; car < CAR_SPECS::kCarCount; ++car) {
             const int id = CAR_SPECS::GetCarID(static_cast<eCarType>(car));
             const std::string name = std::string(id < 10 ? "Lights_car0" : "Lights_car") + std::to_string(id);
             for (const char* folder : {"Prefabs/InGame/Carlights/", "Prefabs/InGame/Carlights_low/"})
-                WritePrefab(folder + name, Node(name, {0, 0.6f, 2.2f}, Drawn("Meshes/body", {{"asset", "Materials/cone_light"}})));
+                WritePrefab(folder + name,
+                            Node(name, {0, 0.6f, 2.2f}, Drawn("Meshes/body", {{"asset", "Materials/cone_light"}})));
         }
         const Json flare = Json::array({Json{{"type", "LensFlare"}}});
         WritePrefab("Prefabs/InGame/carLensflare", Node("carLensflare", {0, 0, 0}, flare));
@@ -247,7 +259,8 @@ private:
                 CONST::TRACK_TYPE = static_cast<eTrack>(track);
                 particles.insert(QUALITY_SPECS::GetTiresmokeTemplateName());
                 particles.insert(QUALITY_SPECS::GetTiresmokeOfftrackTemplateName());
-                if (std::string snow = QUALITY_SPECS::GetTiresmokeSnowTemplateName(); !snow.empty()) particles.insert(snow);
+                if (std::string snow = QUALITY_SPECS::GetTiresmokeSnowTemplateName(); !snow.empty())
+                    particles.insert(snow);
             }
         }
         CONST::DEVICE_CLASS = savedClass;
@@ -257,10 +270,10 @@ private:
                         Node(name, {0, 0, 0}, Json::array({Json{{"type", "ParticleSystem"}}})));
         // Wheel colliders: each a carWheel beside a disabled wheel collider.
         for (const char* side : {"front", "rear"})
-            WritePrefab(std::string("Prefabs/WheelColliders/") + side,
-                        Node(side, {0, 0, 0},
-                             Json::array({Json{{"type", "carWheel"}},
-                                          Json{{"type", "WheelCollider"}, {"enabled", false}}})));
+            WritePrefab(
+                std::string("Prefabs/WheelColliders/") + side,
+                Node(side, {0, 0, 0},
+                     Json::array({Json{{"type", "carWheel"}}, Json{{"type", "WheelCollider"}, {"enabled", false}}})));
         Write("Resources/CarData.json", R"({"frontWheelCollider": {"asset": "Prefabs/WheelColliders/front"},
                                             "rearWheelCollider": {"asset": "Prefabs/WheelColliders/rear"}})");
     }

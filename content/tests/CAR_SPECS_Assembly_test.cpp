@@ -54,19 +54,25 @@ struct DriverCase {
 };
 
 TEST_F(CarAssemblyTest, TheFinishedTreeOfEachDriverKind) {
-    const std::vector<std::string> withCone = {"car_col", "Wheels", "lightcone", "AudioSources", "ReverbEffect", "Skidmarks",
-                                               "tireSmoke", "tireSmoke_offtrack", "sparks_shuriken", "car_shadow"};
-    const std::vector<std::string> withBeams = {"car_col", "Wheels", "headbeams", "AudioSources", "Skidmarks",
-                                                "tireSmoke", "tireSmoke_offtrack", "sparks_shuriken", "car_shadow"};
+    const std::vector<std::string> withCone = {"car_col",         "Wheels",    "lightcone", "AudioSources",
+                                               "ReverbEffect",    "Skidmarks", "tireSmoke", "tireSmoke_offtrack",
+                                               "sparks_shuriken", "car_shadow"};
+    const std::vector<std::string> withBeams = {"car_col",   "Wheels",    "headbeams",          "AudioSources",
+                                                "Skidmarks", "tireSmoke", "tireSmoke_offtrack", "sparks_shuriken",
+                                                "car_shadow"};
     const CarCostume costume{0, 1, 4, 2, 3, 0};
     const std::vector<DriverCase> cases = {
-        {"player", [] {}, [] { return CAR_SPECS::CreatePlayerCarObject(); }, "Car_Player", "player", 11, 11, 24,
-         false, true, withCone, 1},
+        {"player", [] {}, [] { return CAR_SPECS::CreatePlayerCarObject(); }, "Car_Player", "player", 11, 11, 24, false,
+         true, withCone, 1},
         {"player clipping through walls", [] { CHEATS::s_clipThroughWalls = true; },
-         [] { return CAR_SPECS::CreatePlayerCarObject(); }, "Car_Player", "player", 11, 0, 24, false, true, withCone, 1},
-        {"ghost", [&] { CONST::AI_HAS_COSTUME = true; CONST::AI_CAR_COSTUME = costume; },
-         [] { return CAR_SPECS::CreateAICarObject(); }, "Car_AI", "aiCar", 28, 28, 29, false, true,
-         withBeams, 2},
+         [] { return CAR_SPECS::CreatePlayerCarObject(); }, "Car_Player", "player", 11, 0, 24, false, true, withCone,
+         1},
+        {"ghost",
+         [&] {
+             CONST::AI_HAS_COSTUME = true;
+             CONST::AI_CAR_COSTUME = costume;
+         },
+         [] { return CAR_SPECS::CreateAICarObject(); }, "Car_AI", "aiCar", 28, 28, 29, false, true, withBeams, 2},
         {"remote", [] {}, [&] { return CAR_SPECS::CreateRemoteCarObject(eCarType::car_mizuchi_srz, costume); },
          "RemoteCar", "player", 28, 28, 29, true, true, withBeams, 1},
         {"loop-back remote", [] { ConnectionManager::USE_LOOP_BACK = true; },
@@ -145,7 +151,8 @@ TEST_F(CarAssemblyTest, TheFinishedTreeOfEachDriverKind) {
         EXPECT_EQ(ChildNames(Child(root, "Skidmarks")),
                   (std::vector<std::string>{"skidMarkLocatorFrontRight", "skidMarkLocatorFrontLeft",
                                             "skidMarkLocatorBackRight", "skidMarkLocatorBackLeft"}));
-        const engine::Vector3 marker = Child(Child(root, "Skidmarks"), "skidMarkLocatorBackLeft")->GetTransform()->Position();
+        const engine::Vector3 marker =
+            Child(Child(root, "Skidmarks"), "skidMarkLocatorBackLeft")->GetTransform()->Position();
         EXPECT_EQ(marker, engine::Vector3(0.8f, 0.05f, -1.3f)); // at the rear right wheel, on the ground
         EXPECT_NE(body->GetComponent<DriverController>(), nullptr);
         engine::Object::DestroyImmediate(root);
@@ -237,8 +244,11 @@ TEST_F(CarAssemblyTest, TheGhostKeepsItsCostumeUntilTheFlagClears) {
     // A chosen look is used as it stands.
     CONST::AI_CAR_COSTUME = CarCostume{0, 0, 4, 0, 0, 0};
     GameObject* chosen = CAR_SPECS::CreateAICarObject();
-    EXPECT_EQ(Child(Child(chosen, "Wheels"), "wheel_FL_mesh")->GetComponent<engine::Renderer>()->SharedMaterial()
-                  ->GetMainTexture()->GetName(),
+    EXPECT_EQ(Child(Child(chosen, "Wheels"), "wheel_FL_mesh")
+                  ->GetComponent<engine::Renderer>()
+                  ->SharedMaterial()
+                  ->GetMainTexture()
+                  ->GetName(),
               "wheel05");
 
     CONST::AI_HAS_COSTUME = false;
@@ -256,8 +266,11 @@ TEST_F(CarAssemblyTest, TheWheelOverrideCountsFromOne) {
     GameObject* player = CAR_SPECS::CreatePlayerCarObject();
     GameObject* ghost = CAR_SPECS::CreateAICarObject();
     const auto texture = [&](GameObject* root) {
-        return Child(Child(root, "Wheels"), "wheel_RR_mesh")->GetComponent<engine::Renderer>()->SharedMaterial()
-            ->GetMainTexture()->GetName();
+        return Child(Child(root, "Wheels"), "wheel_RR_mesh")
+            ->GetComponent<engine::Renderer>()
+            ->SharedMaterial()
+            ->GetMainTexture()
+            ->GetName();
     };
     EXPECT_EQ(texture(player), "wheel05"); // index 4
     EXPECT_EQ(texture(ghost), "wheel01");  // index 0

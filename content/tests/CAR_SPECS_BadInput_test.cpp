@@ -46,49 +46,67 @@ TEST_F(CarBadInputTest, BadDataGivesOneMessagePerFaultAndStillACar) {
     const std::vector<BadCase> cases = {
         {"remote car out of range",
          [](CarKit&) { return CAR_SPECS::CreateRemoteCarObject(static_cast<eCarType>(21), CarCostume{}); },
-         {op + "car 21 is out of range 0..20; using 0."}, {},
+         {op + "car 21 is out of range 0..20; using 0."},
+         {},
          [](GameObject* root) { EXPECT_EQ(root->GetComponent<carRemote>()->carType, eCarType::car_mizuchi_srz); }},
         {"every remote part out of range",
-         [](CarKit&) { return CAR_SPECS::CreateRemoteCarObject(eCarType::car_mizuchi_srz, CarCostume{4, 0, 42, 0, -1, 9}); },
+         [](CarKit&) {
+             return CAR_SPECS::CreateRemoteCarObject(eCarType::car_mizuchi_srz, CarCostume{4, 0, 42, 0, -1, 9});
+         },
          {op + "body kit 4 is out of range 0..3; using 0.", op + "wheel 42 is out of range 0..41; using 0.",
           op + "window tint -1 is out of range 0..14; using 0.", op + "spoiler 9 is out of range 0..3; using 0."},
          {},
          [](GameObject* root) {
-             EXPECT_EQ(GameUtil::FindChildByName(root, "wheel_FL_mesh")->GetComponent<engine::Renderer>()->SharedMaterial()
-                           ->GetMainTexture()->GetName(),
+             EXPECT_EQ(GameUtil::FindChildByName(root, "wheel_FL_mesh")
+                           ->GetComponent<engine::Renderer>()
+                           ->SharedMaterial()
+                           ->GetMainTexture()
+                           ->GetName(),
                        "wheel01");
              EXPECT_EQ(GameUtil::FindChildByName(root, "spoiler"), nullptr);
          }},
         {"remote colours keep their own rules",
-         [](CarKit&) { return CAR_SPECS::CreateRemoteCarObject(eCarType::car_mizuchi_srz, CarCostume{0, -2, 0, 23, 0, 0}); },
+         [](CarKit&) {
+             return CAR_SPECS::CreateRemoteCarObject(eCarType::car_mizuchi_srz, CarCostume{0, -2, 0, 23, 0, 0});
+         },
          // The wheel material is made when the body is painted and again by the graphics set-up.
          {"Wheel color index [23] > length:23", "ColorIndex[-2] out of range for car [car_mizuchi_srz]. Max = 25",
           "Wheel color index [23] > length:23"},
-         {}, [](GameObject*) {}},
-        {"only the car override", [](CarKit&) {
+         {},
+         [](GameObject*) {}},
+        {"only the car override",
+         [](CarKit&) {
              CHEATS::s_car = eCarType::car_rohr_turbo;
              return CAR_SPECS::CreatePlayerCarObject();
          },
-         {}, {},
+         {},
+         {},
          [](GameObject* root) {
              EXPECT_TRUE(Body(root)->GetComponent<engine::Renderer>()->SharedMaterial()->GetName().starts_with(
                  "car04_default_body"));
          }},
-        {"only the stage override", [](CarKit& kit) {
+        {"only the stage override",
+         [](CarKit& kit) {
              kit.WriteBody(eCarType::car_mizuchi_srz, eCarStage::stage_2);
              CHEATS::s_carStage = eCarStage::stage_2;
              return CAR_SPECS::CreatePlayerCarObject();
          },
-         {}, {}, [](GameObject* root) { EXPECT_NE(Body(root), nullptr); }},
-        {"only the ghost's stage override", [](CarKit& kit) {
+         {},
+         {},
+         [](GameObject* root) { EXPECT_NE(Body(root), nullptr); }},
+        {"only the ghost's stage override",
+         [](CarKit& kit) {
              kit.WriteBody(eCarType::car_mizuchi_srz, eCarStage::stage_1);
              CONST::AI_HAS_COSTUME = true;
              CONST::AI_CAR_COSTUME = CarCostume{};
              CHEATS::s_aiCarStage = eCarStage::stage_1;
              return CAR_SPECS::CreateAICarObject();
          },
-         {}, {}, [](GameObject* root) { EXPECT_NE(Body(root), nullptr); }},
-        {"no body template", [](CarKit&) {
+         {},
+         {},
+         [](GameObject* root) { EXPECT_NE(Body(root), nullptr); }},
+        {"no body template",
+         [](CarKit&) {
              CONST::CAR_TYPE = eCarType::car_wada_r2;
              return CAR_SPECS::CreatePlayerCarObject();
          },
@@ -99,7 +117,8 @@ TEST_F(CarBadInputTest, BadDataGivesOneMessagePerFaultAndStillACar) {
              EXPECT_NE(root->GetComponent<engine::Rigidbody>(), nullptr);
              EXPECT_EQ(root->GetTransform()->ChildCount(), 0);
          }},
-        {"a template without car_col and a wheel", [](CarKit& kit) {
+        {"a template without car_col and a wheel",
+         [](CarKit& kit) {
              kit.WriteBody(eCarType::car_hydra_gsr, eCarStage::stage_default, {{"car_col", "wheel_RL_mesh"}});
              CONST::CAR_TYPE = eCarType::car_hydra_gsr;
              return CAR_SPECS::CreatePlayerCarObject();
@@ -114,7 +133,8 @@ TEST_F(CarBadInputTest, BadDataGivesOneMessagePerFaultAndStillACar) {
              EXPECT_EQ(GameUtil::FindChildByName(root, "wheel_RL_mesh_collision"), nullptr);
              EXPECT_NE(GameUtil::FindChildByName(root, "wheel_RR_mesh_collision"), nullptr);
          }},
-        {"a template without headbeams and no cone light", [](CarKit& kit) {
+        {"a template without headbeams and no cone light",
+         [](CarKit& kit) {
              kit.WriteBody(eCarType::car_vampire_svx, eCarStage::stage_default, {{"headbeams"}});
              CONST::CAR_TYPE = eCarType::car_vampire_svx;
              return CAR_SPECS::CreatePlayerCarObject();
@@ -150,9 +170,10 @@ TEST_F(CarBadInputTest, WithoutWheelCollidersInTheCarDataTheCarStillRolls) {
                                               "rearWheelCollider": {"asset": "Prefabs/WheelColliders/rear"}})");
     CarData::ResetForTesting();
     EXPECT_EQ(Messages(LogLevel::Error),
-              std::vector<std::string>{"CAR_SPECS.CreateCarObject: car car_mizuchi_srz (\"Prefabs/InGame/Cars/car01_default\") "
-                                       "lacks CarData.frontWheelCollider, CarData.rearWheelCollider; the steps that need "
-                                       "them are skipped."});
+              std::vector<std::string>{
+                  "CAR_SPECS.CreateCarObject: car car_mizuchi_srz (\"Prefabs/InGame/Cars/car01_default\") "
+                  "lacks CarData.frontWheelCollider, CarData.rearWheelCollider; the steps that need "
+                  "them are skipped."});
     EXPECT_EQ(GameUtil::FindChildByName(root, "Wheels")->GetTransform()->ChildCount(), 4);
 }
 

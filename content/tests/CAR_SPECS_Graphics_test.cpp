@@ -81,8 +81,10 @@ TEST_F(CarGraphicsTest, WhatTheDeviceClassAdds) {
                 EXPECT_EQ(bumper->GetBumperMesh()->GetTransform()->GetParent(), holder->GetTransform());
                 EXPECT_EQ(SharedOf(bumper->GetBumperMesh()), bodyMaterial);
                 EXPECT_EQ(bumper->RestPosition(), engine::Vector3(0, 0.4f, holder == rear ? -2.1f : 2.1f));
-                EXPECT_EQ(bumper->GetLeftNode()->GetGameObject()->GetName(), holder == rear ? "bumper_RL" : "bumper_FL");
-                EXPECT_EQ(bumper->GetRightNode()->GetGameObject()->GetName(), holder == rear ? "bumper_RR" : "bumper_FR");
+                EXPECT_EQ(bumper->GetLeftNode()->GetGameObject()->GetName(),
+                          holder == rear ? "bumper_RL" : "bumper_FL");
+                EXPECT_EQ(bumper->GetRightNode()->GetGameObject()->GetName(),
+                          holder == rear ? "bumper_RR" : "bumper_FR");
             }
         } else {
             // The meshes still wear the new body material, where the template put them.
@@ -162,7 +164,8 @@ TEST_F(CarGraphicsTest, LaterBodyAndLightMaterialsGetTheirTexturesPastTheWindows
         GameObject* root = CAR_SPECS::CreatePlayerCarObject();
         GameObject* body = Body(root);
         const std::string main = QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::main, false);
-        EXPECT_EQ(MainTexturePath(GameUtil::FindChildByName(body, "trim")), "Textures/Cars/" + main + "/car01_default_trim");
+        EXPECT_EQ(MainTexturePath(GameUtil::FindChildByName(body, "trim")),
+                  "Textures/Cars/" + main + "/car01_default_trim");
         EXPECT_EQ(MainTexturePath(GameUtil::FindChildByName(root, "headbeams")), c.lights);
         // The window material is textured by its own step.
         EXPECT_EQ(MainTexturePath(GameUtil::FindChildByName(body, "windows_mesh")),
@@ -230,7 +233,9 @@ TEST_F(CarGraphicsMissingTest, AMissingResourceIsNamedAndTheRestGoesOn) {
     const std::string canyon2Cube = TRACKS::GetCarCubeMapName(eTrack::canyon2);
     const std::vector<MissingCase> cases = {
         // A cube-map car shader warns; the wheel and window shaders without "_Cube" do not look.
-        {eCarType::car_mizuchi_srz, eTrack::canyon2, eDeviceClassQvn::FastDevice,
+        {eCarType::car_mizuchi_srz,
+         eTrack::canyon2,
+         eDeviceClassQvn::FastDevice,
          {"Invalid cubemapTexture path :Textures/Tracks/Large/" + canyon2Cube}},
         // A sphere-map car shader does not mind a missing cube map.
         {eCarType::car_mizuchi_srz, eTrack::canyon2, eDeviceClassQvn::SlowDevice, {}},

@@ -32,7 +32,9 @@ using engine::LogLevel;
 class PreloadListener : public engine::MonoBehaviour {
     ENGINE_CLASS(PreloadListener, engine::MonoBehaviour)
 public:
-    static void Describe(engine::ClassBuilder<PreloadListener>& c) { c.Method("OnPreloaded", &PreloadListener::OnPreloaded); }
+    static void Describe(engine::ClassBuilder<PreloadListener>& c) {
+        c.Method("OnPreloaded", &PreloadListener::OnPreloaded);
+    }
     void OnPreloaded() { ++calls; }
     int calls = 0;
 };
@@ -57,7 +59,8 @@ TEST_F(ShowroomTest, MainMenuAndGarageCars) {
     const engine::Color mainMenuColor{0.29f, 0.47f, 0.52f, 1.0f};
     for (const bool isMainMenu : {true, false}) {
         SCOPED_TRACE(isMainMenu ? "main menu" : "garage");
-        GameObject* car = CAR_SPECS::CreateShowRoomCar(eCarType::car_mizuchi_srz, CarCostume{0, 0, 0, 0, 2, 0}, isMainMenu, -1);
+        GameObject* car =
+            CAR_SPECS::CreateShowRoomCar(eCarType::car_mizuchi_srz, CarCostume{0, 0, 0, 0, 2, 0}, isMainMenu, -1);
         ASSERT_NE(car, nullptr);
         Frame();
         EXPECT_EQ(car->GetComponent<engine::Rigidbody>(), nullptr);
@@ -70,7 +73,8 @@ TEST_F(ShowroomTest, MainMenuAndGarageCars) {
         EXPECT_NE(Find(car, "car_interior"), nullptr);
         EXPECT_EQ(car->GetComponent<DriverController>(), nullptr);
         EXPECT_EQ(car->GetComponent<engine::BoxCollider>(), nullptr);
-        for (const char* off : {"headbeams", "reverselights", "headlights"}) EXPECT_FALSE(Child(car, off)->ActiveSelf()) << off;
+        for (const char* off : {"headbeams", "reverselights", "headlights"})
+            EXPECT_FALSE(Child(car, off)->ActiveSelf()) << off;
         EXPECT_EQ(Child(car, "brakelights")->ActiveSelf(), !isMainMenu);
         EXPECT_EQ(Child(car, "car_col")->GetComponent<engine::MeshFilter>(), nullptr);
 
@@ -98,7 +102,8 @@ TEST_F(ShowroomTest, TheSavedColourWinsOnlyInTheMainMenu) {
         CarCostume costume;
         costume.bodyColor = c.costumeColor;
         GameObject* car = CAR_SPECS::CreateShowRoomCar(eCarType::car_mizuchi_srz, costume, c.isMainMenu, c.colorIdx);
-        EXPECT_EQ(SharedOf(car)->GetColor("_MaskColor"), CAR_CUSTOMIZATION::GetCarColor(eCarType::car_mizuchi_srz, c.shown));
+        EXPECT_EQ(SharedOf(car)->GetColor("_MaskColor"),
+                  CAR_CUSTOMIZATION::GetCarColor(eCarType::car_mizuchi_srz, c.shown));
         engine::Object::DestroyImmediate(car);
     }
 }
@@ -112,7 +117,8 @@ TEST_F(ShowroomTest, TheVultureShowsItsCabinUntouchedAndSpoilerZeroShowsNone) {
     EXPECT_EQ(SharedOf(Find(vulture, "car_interior"))->GetMainTexture()->ResourcePath(),
               "Textures/Cars/Medium/car09_default_carinterior");
     EXPECT_EQ(Find(vulture, "spoiler"), nullptr);
-    GameObject* winged = CAR_SPECS::CreateShowRoomCar(eCarType::car_mizuchi_srz, CarCostume{0, 0, 0, 0, 0, 3}, false, -1);
+    GameObject* winged =
+        CAR_SPECS::CreateShowRoomCar(eCarType::car_mizuchi_srz, CarCostume{0, 0, 0, 0, 0, 3}, false, -1);
     GameObject* spoiler = Find(winged, "spoiler");
     ASSERT_NE(spoiler, nullptr);
     EXPECT_EQ(SharedOf(spoiler)->ShaderName(), QUALITY_SPECS::GetSpoilerShader(true));
@@ -120,7 +126,8 @@ TEST_F(ShowroomTest, TheVultureShowsItsCabinUntouchedAndSpoilerZeroShowsNone) {
 
 TEST_F(ShowroomTest, APreloadWaitsAFrameAndReplacesTheCarItHeld) {
     auto* listener = GameObject::Create("garage")->AddComponent<PreloadListener>();
-    listener->StartCoroutine(CAR_SPECS::PreloadNextCar(eCarType::car_mizuchi_srz, CarCostume{}, listener, "OnPreloaded"));
+    listener->StartCoroutine(
+        CAR_SPECS::PreloadNextCar(eCarType::car_mizuchi_srz, CarCostume{}, listener, "OnPreloaded"));
     EXPECT_EQ(CAR_SPECS::nextCar.Get(), nullptr);
     Frame();
     GameObject* first = CAR_SPECS::nextCar.Get();

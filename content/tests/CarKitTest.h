@@ -65,7 +65,8 @@ protected:
     /// The names of the direct children, in order.
     static std::vector<std::string> ChildNames(const engine::GameObject* parent) {
         std::vector<std::string> names;
-        for (engine::Transform* child : parent->GetTransform()->Children()) names.push_back(child->GetGameObject()->GetName());
+        for (engine::Transform* child : parent->GetTransform()->Children())
+            names.push_back(child->GetGameObject()->GetName());
         return names;
     }
     /// The messages of one level, in order.

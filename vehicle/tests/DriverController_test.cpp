@@ -46,8 +46,8 @@ TEST_F(DriverControllerTest, TheWheelTurnsWithTheClampedSteering) {
     struct SteerCase {
         float steer, angle;
     };
-    for (const SteerCase& c : {SteerCase{0.0f, 0.0f}, SteerCase{0.5f, -30.0f}, SteerCase{-1.0f, 60.0f},
-                               SteerCase{2.5f, -60.0f}}) {
+    for (const SteerCase& c :
+         {SteerCase{0.0f, 0.0f}, SteerCase{0.5f, -30.0f}, SteerCase{-1.0f, 60.0f}, SteerCase{2.5f, -60.0f}}) {
         SCOPED_TRACE(c.steer);
         car->Steer(c.steer);
         Frame();

@@ -26,7 +26,8 @@ protected:
 };
 
 TEST_F(ReverbControllerTest, TheEffectComesUnderTheCarSwitchedOff) {
-    const std::filesystem::path file = std::filesystem::path(DataFolder()) / "Resources/_SHARED/Prefabs/ReverbEffect.prefab";
+    const std::filesystem::path file =
+        std::filesystem::path(DataFolder()) / "Resources/_SHARED/Prefabs/ReverbEffect.prefab";
     std::filesystem::create_directories(file.parent_path());
     ASSERT_TRUE(engine::File::WriteAllText(
         file.string(), R"({"objects": [{"name": "ReverbEffect", "components": [{"type": "AudioReverbZone"}]}]})"));
@@ -41,8 +42,9 @@ TEST_F(ReverbControllerTest, TheEffectComesUnderTheCarSwitchedOff) {
 TEST_F(ReverbControllerTest, WithoutTheTemplateTheCarHasNoReverb) {
     auto* reverb = engine::GameObject::Create("Car_Player")->AddComponent<ReverbController>();
     EXPECT_EQ(reverb->GetReverbEffect(), nullptr);
-    EXPECT_TRUE(log.Has(engine::LogLevel::Warning,
-                        "ReverbController.Awake: no template \"_SHARED/Prefabs/ReverbEffect\"; the car has no reverb."));
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::Warning,
+                "ReverbController.Awake: no template \"_SHARED/Prefabs/ReverbEffect\"; the car has no reverb."));
 }
 
 } // namespace ReverbController_test

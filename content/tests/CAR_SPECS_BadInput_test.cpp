@@ -162,7 +162,7 @@ TEST_F(CarBadInputTest, BadDataGivesOneMessagePerFaultAndStillACar) {
     }
 }
 
-TEST_F(CarBadInputTest, WithoutWheelCollidersInTheCarDataTheCarStillRolls) {
+TEST_F(CarBadInputTest, WithoutWheelCollidersTheErrorNamesThemAndTheWeightDistributionStays) {
     Kit().Write("Resources/CarData.json", "{}");
     CarData::ResetForTesting();
     GameObject* root = CAR_SPECS::CreatePlayerCarObject();
@@ -175,6 +175,8 @@ TEST_F(CarBadInputTest, WithoutWheelCollidersInTheCarDataTheCarStillRolls) {
                   "lacks CarData.frontWheelCollider, CarData.rearWheelCollider; the steps that need "
                   "them are skipped."});
     EXPECT_EQ(GameUtil::FindChildByName(root, "Wheels")->GetTransform()->ChildCount(), 4);
+    // Without wheel colliders the weight distribution (0.5 by default) stays: half a metre forward.
+    EXPECT_EQ(root->GetComponent<engine::Rigidbody>()->CenterOfMass(), engine::Vector3(0, 0, 0.5f));
 }
 
 } // namespace CAR_SPECS_BadInput_test

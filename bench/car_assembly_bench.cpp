@@ -16,13 +16,11 @@
 #include "engine/data/PlayerPrefs.h"
 #include "engine/data/Resources.h"
 
+#include "bench/BenchDataFolder.h"
+
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
-
-#include <unistd.h>
 
 namespace {
 
@@ -30,15 +28,11 @@ namespace {
 class KitFolder {
 public:
     KitFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "drift-car-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) m_dir = pattern;
-        engine::Log::SetConsoleEnabled(false);
-        engine::Paths::SetPersistentDataPath(m_dir);
-        engine::PlayerPrefs::SetFilePathForTesting(m_dir + "/prefs.json");
-        drift::testing::CarKit kit(m_dir);
+        const std::string& dir = m_folder.Dir();
+        drift::testing::CarKit kit(dir);
         kit.Install();
         kit.WriteBody(eCarType::car_mizuchi_srz, eCarStage::stage_default);
-        engine::Resources::SetRoot(m_dir);
+        engine::Resources::SetRoot(dir);
         CONST::DEVICE_CLASS = eDeviceClassQvn::FastDevice;
         CONST::CAR_TYPE = eCarType::car_mizuchi_srz;
         GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
@@ -47,15 +41,10 @@ public:
     ~KitFolder() {
         engine::Runtime::Get().Reset();
         engine::Resources::SetRoot("");
-        PlayerPrefsExt::ResetForTesting();
-        engine::PlayerPrefs::SetFilePathForTesting(m_dir + "/unused.json");
-        engine::Paths::SetPersistentDataPath("");
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
 private:
-    std::string m_dir;
+    drift::bench::BenchDataFolder m_folder{"drift-car-bench"};
 };
 
 void BM_CreatePlayerCarObject(benchmark::State& state) {

@@ -9,13 +9,11 @@
 #include "foundation/KEYS.h"
 #include "foundation/PlayerPrefsExt.h"
 
+#include "bench/BenchDataFolder.h"
+
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
-
-#include <unistd.h>
 
 namespace {
 
@@ -26,12 +24,7 @@ constexpr int kKeys = 2000;
 class StoreFolder {
 public:
     StoreFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "drift-store-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) m_dir = pattern;
-        engine::Paths::SetPersistentDataPath(m_dir);
-        engine::PlayerPrefs::SetFilePathForTesting(m_dir + "/prefs.json");
         KEYS::SetSettingsForTesting(GameKeys{});
-        engine::Log::SetConsoleEnabled(false);
         for (int i = 0; i < kKeys; ++i) {
             const std::string n = std::to_string(i);
             switch (i % 4) {
@@ -43,16 +36,8 @@ public:
         }
         PlayerPrefsExt::Save();
     }
-    ~StoreFolder() {
-        PlayerPrefsExt::ResetForTesting();
-        engine::PlayerPrefs::SetFilePathForTesting(m_dir + "/unused.json");
-        engine::Paths::SetPersistentDataPath("");
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
 private:
-    std::string m_dir;
+    drift::bench::BenchDataFolder m_folder{"drift-store-bench"};
 };
 
 StoreFolder& Folder() {

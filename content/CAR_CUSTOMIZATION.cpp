@@ -274,6 +274,14 @@ std::string Folder(TextureType type, bool isShowroom) {
     return QUALITY_SPECS::GetCarTextureQualityFolder(type, isShowroom);
 }
 
+// The name of the material asset a material was copied from: a copy made for one renderer is
+// named "<name> (Instance)", a copy of a copy once more.
+std::string AssetMaterialName(std::string name) {
+    constexpr std::string_view kCopySuffix = " (Instance)";
+    while (name.ends_with(kCopySuffix)) name.resize(name.size() - kCopySuffix.size());
+    return name;
+}
+
 // The texture path of a material by its name, or "" for a material whose own step textures it.
 //   name contains         showroom path                                        in a race
 //   "_windows"            Textures/Windows/<window>/car_windows                skipped
@@ -303,12 +311,15 @@ void CAR_CUSTOMIZATION::CustomizeCarByCostume(engine::GameObject& car, const Car
     if (!cubeMapName.empty())
         cube = engine::Resources::Load<engine::Cubemap>(
             "Textures/CubeMaps/" + Folder(TextureType::cubemap, isShowroom) + "/" + std::string(cubeMapName));
-    std::set<std::string, std::less<>> handled;
+    // Each material once. The showroom gives renderers copies of their materials before this
+    // pass, named "<name> (Instance)"; the copies of one material share that name but are each
+    // drawn, and their textures are found under the asset's own name.
+    std::set<const engine::Material*> handled;
     for (engine::Renderer* renderer : car.GetComponentsInChildren<engine::Renderer>()) {
         engine::Material* material = renderer->SharedMaterial();
         if (!material) continue;
-        const std::string& name = material->GetName();
-        if (!handled.insert(name).second) continue;
+        if (!handled.insert(material).second) continue;
+        const std::string name = AssetMaterialName(material->GetName());
         if (Contains(engine::ToLower(name), "collision_")) continue;
         const std::string path = CostumeTexturePath(name, isShowroom);
         // A material textured by its own step is skipped, and the walk goes on: later body and

@@ -17,9 +17,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 
+#include "engine/data/Texture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CAR_SPECS_Showroom_test {
@@ -86,6 +89,20 @@ TEST_F(ShowroomTest, MainMenuAndGarageCars) {
         EXPECT_EQ(w->GetColor("_Color") == mainMenuColor, isMainMenu);
         if (!isMainMenu) {
             EXPECT_EQ(SharedOf(Child(car, "headlights"))->ShaderName(), "Tolmek/Lights/NoOffset");
+        }
+        // The showroom's own material copies are textured under their assets' names.
+        const std::string main = QUALITY_SPECS::GetCarTextureQualityFolder(QUALITY_SPECS::eCarTextureType::main, true);
+        const std::vector<std::pair<GameObject*, const char*>> textured = {
+            {car, "car01_default_body"},
+            {Find(car, "front_bumper_mesh"), "car01_default_body"},
+            {Find(car, "trim"), "car01_default_trim"},
+        };
+        for (const auto& [part, asset] : textured) {
+            engine::Material* material = SharedOf(part);
+            ASSERT_NE(material, nullptr) << asset;
+            const engine::Texture* texture = material->GetMainTexture();
+            EXPECT_EQ(texture ? texture->ResourcePath() : "", "Textures/Cars/" + main + "/" + asset)
+                << part->GetName() << ": " << material->GetName();
         }
         engine::Object::DestroyImmediate(car);
     }

@@ -303,9 +303,6 @@ TEST_F(CarContentTest, TheBuildersRunOnTheCommittedAssetsForEveryCar) {
                 if (!renderer->IsEnabled()) continue;
                 const engine::Material* material = renderer->SharedMaterial();
                 ASSERT_NE(material, nullptr) << renderer->GetName();
-                // The showroom's costume pass looks textures up by the names of the material
-                // copies it made before ("... (Instance)"), which no asset carries.
-                if (material->GetName().ends_with(" (Instance)")) continue;
                 EXPECT_NE(material->GetMainTexture(), nullptr) << renderer->GetName() << " " << material->GetName();
             }
             engine::Object::DestroyImmediate(built);

@@ -467,23 +467,6 @@ private:
         m_out.WriteTemplate(path, tree.Root());
     }
 
-    static std::set<std::string> ParticleNames() {
-        std::set<std::string> names = {"sparks_shuriken", "tireSmoke_mainmenu_shuriken", "backfire01_shuriken"};
-        const eDeviceClassQvn savedClass = CONST::DEVICE_CLASS;
-        const eTrack savedTrack = CONST::TRACK_TYPE;
-        for (int c = 0; c < static_cast<int>(eDeviceClassQvn::qty); ++c) {
-            CONST::DEVICE_CLASS = static_cast<eDeviceClassQvn>(c);
-            for (int track = 0; track < TRACKS::kTrackCount; ++track) {
-                CONST::TRACK_TYPE = static_cast<eTrack>(track);
-                names.insert(QUALITY_SPECS::GetTiresmokeTemplateName());
-                names.insert(QUALITY_SPECS::GetTiresmokeOfftrackTemplateName());
-                if (std::string snow = QUALITY_SPECS::GetTiresmokeSnowTemplateName(); !snow.empty()) names.insert(snow);
-            }
-        }
-        CONST::DEVICE_CLASS = savedClass;
-        CONST::TRACK_TYPE = savedTrack;
-        return names;
-    }
 
     void WriteSharedTemplates() const {
         {
@@ -510,7 +493,7 @@ private:
             tree.Root().AddComponent<engine::MeshRenderer>()->SetSharedMaterial(LoadMaterial("skidmarks"));
             m_out.WriteTemplate("Prefabs/InGame/Skidmarker", tree.Root());
         }
-        for (const std::string& name : ParticleNames()) {
+        for (const std::string& name : CarContent::ParticleTemplateNames()) {
             TemplateTree tree(name);
             tree.Root().AddComponent<engine::ParticleSystem>();
             m_out.WriteTemplate(std::string(CAR_SPECS::c_szParticlePathRoot) + name, tree.Root());
@@ -531,6 +514,24 @@ private:
 };
 
 } // namespace
+
+std::set<std::string> CarContent::ParticleTemplateNames() {
+    std::set<std::string> names = {"sparks_shuriken", "tireSmoke_mainmenu_shuriken", "backfire01_shuriken"};
+    const eDeviceClassQvn savedClass = CONST::DEVICE_CLASS;
+    const eTrack savedTrack = CONST::TRACK_TYPE;
+    for (int c = 0; c < static_cast<int>(eDeviceClassQvn::qty); ++c) {
+        CONST::DEVICE_CLASS = static_cast<eDeviceClassQvn>(c);
+        for (int track = 0; track < TRACKS::kTrackCount; ++track) {
+            CONST::TRACK_TYPE = static_cast<eTrack>(track);
+            names.insert(QUALITY_SPECS::GetTiresmokeTemplateName());
+            names.insert(QUALITY_SPECS::GetTiresmokeOfftrackTemplateName());
+            if (std::string snow = QUALITY_SPECS::GetTiresmokeSnowTemplateName(); !snow.empty()) names.insert(snow);
+        }
+    }
+    CONST::DEVICE_CLASS = savedClass;
+    CONST::TRACK_TYPE = savedTrack;
+    return names;
+}
 
 std::vector<std::string> CarContent::OwnedFolders() {
     return {"Resources/Materials/Cars",

@@ -10,6 +10,7 @@
 #include "content/eCarType.h"
 #include "content/eDeviceClassQvn.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct CarContent {
     static constexpr float kSuspensionDistance = 0.3f;
     /// The one car whose brake lights are spelled "Brakelights" (the car model falls back to it).
     static constexpr eCarType kCapitalBrakelightsCar = eCarType::car_vulture;
+    /// Every particle template a car asks for on any device class and track, by name.
+    static std::set<std::string> ParticleTemplateNames();
     /// Folders (below the assets root) that hold nothing but this generator's output.
     static std::vector<std::string> OwnedFolders();
     /// Single files (below the assets root) of this generator outside those folders.

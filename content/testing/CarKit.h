@@ -9,6 +9,7 @@
 #include "content/QUALITY_SPECS.h"
 #include "content/TRACKS.h"
 #include "content/WHEEL_SPECS.h"
+#include "devtools/CarContentGenerator.h"
 #include "foundation/CONST.h"
 
 #include "engine/codec/Json.h"
@@ -250,21 +251,7 @@ private:
         WritePrefab("_SHARED/Prefabs/ReverbEffect",
                     Node("ReverbEffect", {0, 0, 0}, Json::array({Json{{"type", "AudioReverbZone"}}})));
         // Every particle template any device class or track asks for.
-        std::set<std::string> particles = {"sparks_shuriken", "tireSmoke_mainmenu_shuriken"};
-        const eDeviceClassQvn savedClass = CONST::DEVICE_CLASS;
-        const eTrack savedTrack = CONST::TRACK_TYPE;
-        for (int c = 0; c < static_cast<int>(eDeviceClassQvn::qty); ++c) {
-            CONST::DEVICE_CLASS = static_cast<eDeviceClassQvn>(c);
-            for (int track = 0; track < TRACKS::kTrackCount; ++track) {
-                CONST::TRACK_TYPE = static_cast<eTrack>(track);
-                particles.insert(QUALITY_SPECS::GetTiresmokeTemplateName());
-                particles.insert(QUALITY_SPECS::GetTiresmokeOfftrackTemplateName());
-                if (std::string snow = QUALITY_SPECS::GetTiresmokeSnowTemplateName(); !snow.empty())
-                    particles.insert(snow);
-            }
-        }
-        CONST::DEVICE_CLASS = savedClass;
-        CONST::TRACK_TYPE = savedTrack;
+        const std::set<std::string> particles = drift::content::CarContent::ParticleTemplateNames();
         for (const std::string& name : particles)
             WritePrefab(std::string(CAR_SPECS::c_szParticlePathRoot) + name,
                         Node(name, {0, 0, 0}, Json::array({Json{{"type", "ParticleSystem"}}})));

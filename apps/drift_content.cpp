@@ -1,8 +1,11 @@
-// Writes the generated content (car templates, meshes, materials and placeholder textures)
-// below OUTPUT_FOLDER, which mirrors assets/. Deterministic: the committed assets/ tree is
-// this program's output, and a test regenerates it and compares byte for byte.
+// Writes the generated content (car templates, track scenes, their meshes, materials and
+// placeholder textures) below OUTPUT_FOLDER, which mirrors assets/. Deterministic: the
+// committed assets/ tree is this program's output, and tests regenerate it and compare byte
+// for byte.
 
+#include "apps/CommandLine.h"
 #include "devtools/CarContentGenerator.h"
+#include "devtools/TrackContentGenerator.h"
 
 #include "engine/core/Log.h"
 #include "engine/data/Application.h"
@@ -12,33 +15,33 @@
 #include <string>
 #include <system_error>
 
-namespace {
-
-int Usage(const char* problem) {
-    if (problem) std::fprintf(stderr, "drift_content: %s; nothing written (try --help).\n", problem);
-    std::fprintf(problem ? stderr : stdout,
-                 "usage: drift_content OUTPUT_FOLDER\n"
-                 "  Writes the generated content below OUTPUT_FOLDER, laid out as assets/;\n"
-                 "  a relative folder is taken from the folder the command was run from.\n");
-    return problem ? 2 : 0;
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help")) return Usage(nullptr);
-    if (argc != 2) return Usage("expected one argument, the output folder");
+    if (argc == 2 && drift::cli::IsHelp(argv[1])) {
+        std::printf("usage: drift_content OUTPUT_FOLDER\n"
+                    "  writes the generated content tree under OUTPUT_FOLDER (laid out as assets/);\n"
+                    "  a relative folder is taken from the folder the command was run from\n");
+        return 0;
+    }
+    if (argc != 2 || std::string(argv[1]).empty()) {
+        std::fprintf(stderr, "drift_content: expected one OUTPUT_FOLDER argument; nothing written (try --help).\n");
+        return drift::cli::kUsageError;
+    }
+    const std::string root = drift::cli::ResolveAgainstWorkingFolder(argv[1]);
     std::error_code ec;
-    const std::filesystem::path output = std::filesystem::absolute(argv[1], ec);
-    if (ec || std::string(argv[1]).empty()) return Usage("the output folder is not a usable path");
+    std::filesystem::create_directories(root, ec);
+    if (ec) {
+        std::fprintf(stderr, "drift_content: cannot create the folder \"%s\" (%s); nothing written.\n", root.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
 
     engine::Application::Initialize();
     int problems = 0;
     engine::LogCapture capture;
-    drift::content::GenerateCarContent(output.string());
+    drift::content::GenerateCarContent(root);
+    GenerateTrackContent(root);
     for (const auto& message : capture.Messages())
         if (message.level != engine::LogLevel::Info) ++problems;
-    std::printf("drift_content: wrote %s (%d problem%s)\n", output.string().c_str(), problems,
-                problems == 1 ? "" : "s");
+    std::printf("drift_content: wrote %s (%d problem%s)\n", root.c_str(), problems, problems == 1 ? "" : "s");
     return problems == 0 ? 0 : 1;
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The track half of the content generator: the scenes "track_1" .. "track_13" of the track
+// catalogue, the meshes they draw and collide with, their materials and placeholder textures.
+//
+// Each course is laid out from the catalogue's length and curve count: a road 12 m wide
+// between verges and walls, cut into sections of about 500 m (three on the car park), with
+// one fork into two roads that merge again, checkpoint gates across the road, lap gates
+// (the last at the finish), start points, cameras, surfaces, zones, props and the named
+// objects the track builder, the section visibility, the light-map projection and the track
+// maps look up. Point-to-point courses wind left and right; the car park is one loop.
+//
+// Output below the assets root:
+//   Scenes/track_N.scene
+//   Resources/Meshes/Tracks/track_N/section_NN_{road,ground,walls}.glb
+//   Resources/Meshes/Tracks/Common/*.glb            (gates, ground patches, a unit box)
+//   Resources/Materials/Tracks/track_N/<material>.mat
+//   Resources/Textures/Tracks/<Large|XLarge>/*.png and *.cubemap   (placeholders)
+//   Resources/Textures/Tracks/<every quality folder>/trackNN_carlightmap.png
+// The same catalogue always gives the same bytes: no clock, no random numbers, no unordered
+// iteration, floats through the engine's writers.
+
+#include <string>
+
+/// Writes every track file listed above under `assetsRoot` (an existing or new folder),
+/// replacing files of the same names. Uses the engine runtime to build and write the scene
+/// trees (they are destroyed again) and points Resources at `assetsRoot` while it works; the
+/// previous Resources root is restored afterwards. Main thread only.
+void GenerateTrackContent(const std::string& assetsRoot);

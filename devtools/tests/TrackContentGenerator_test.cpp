@@ -1,9 +1,13 @@
 #include "devtools/TrackContentGenerator.h"
 
+#include "content/CAR_SPECS.h"
 #include "content/QUALITY_SPECS.h"
 #include "content/TRACKS.h"
+#include "content/testing/CarKit.h"
+#include "foundation/GameManager.h"
 #include "foundation/testing/GameTest.h"
 #include "race/ShaderLightMapData.h"
+#include "vehicle/CarData.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -17,6 +21,8 @@
 #include "engine/data/Texture.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +462,16 @@ TEST_F(TrackContentTest, EveryTrackSceneHoldsTheNamesTheTrackCodeLooksFor) {
 
 // ---- Geometry ----
 
+// The mesh colliders the track builder makes of the ground and wall hosts.
+void AddGroundAndWallColliders(const std::vector<GameObject*>& all) {
+    for (GameObject* host : HostsOf(all, "mesh_collider")) {
+        if (Contains(Lower(host->GetName()), "stopfall")) continue;
+        auto* collider = host->AddComponent<engine::MeshCollider>();
+        collider->SetSharedMesh(host->GetComponent<engine::MeshFilter>()->SharedMesh());
+    }
+    engine::Physics::SyncTransforms();
+}
+
 // The section visibility's rule: after the first underscore, as many characters as the name's
 // length minus the position of its last underscore ("ground_0007_col" gives 7).
 std::optional<int> SectionRuleNumber(const std::string& name) {
@@ -485,13 +501,7 @@ TEST_F(TrackContentTest, EveryStartCheckpointAndRoadPointHasItsSectionsGroundBel
         engine::InstallSceneFiles();
         if (!Load(row)) continue;
         const std::vector<GameObject*> all = Walk(GameObject::Find("rootenv"));
-        // The colliders the track builder makes of the ground and wall hosts.
-        for (GameObject* host : HostsOf(all, "mesh_collider")) {
-            if (Contains(Lower(host->GetName()), "stopfall")) continue;
-            auto* collider = host->AddComponent<engine::MeshCollider>();
-            collider->SetSharedMesh(host->GetComponent<engine::MeshFilter>()->SharedMesh());
-        }
-        engine::Physics::SyncTransforms();
+        AddGroundAndWallColliders(all);
 
         for (const char* name : {"start_01", "start_02"})
             EXPECT_EQ(SectionUnder(GameObject::Find(name)->GetTransform()->Position()), 1) << name;
@@ -534,6 +544,46 @@ TEST_F(TrackContentTest, EveryStartCheckpointAndRoadPointHasItsSectionsGroundBel
         EXPECT_EQ(offGround, 0) << "road points without their section's ground below";
         EXPECT_EQ(farFromChain, 0) << "road points 100 m or more from every checkpoint";
     }
+}
+
+TEST_F(TrackContentTest, APlayerCarDroppedOnStart01SettlesWithItsFourWheelsOnTheGround) {
+    // The car kit's assets with the committed track files beside them.
+    const std::string kitFolder = DataFolder() + "/kit";
+    drift::testing::CarKit kit(kitFolder);
+    kit.Install();
+    kit.WriteBody(CONST::CAR_TYPE, eCarStage::stage_default);
+    const fs::path assets(DRIFT_ASSETS_DIR);
+    for (const char* folder : {"Resources/Meshes/Tracks", "Resources/Materials/Tracks", "Resources/Textures/Tracks"})
+        fs::copy(assets / folder, fs::path(kitFolder) / folder,
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+    fs::copy(assets / "Scenes", fs::path(kitFolder) / "Scenes", fs::copy_options::recursive);
+    GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
+
+    for (const TrackRow& row : Rows()) {
+        SCOPED_TRACE("track_" + std::to_string(row.scene));
+        log.Clear();
+        engine::Runtime::Get().Reset();
+        CarData::ResetForTesting(); // its wheel-collider templates went with the reset
+        engine::Resources::SetRoot(kitFolder);
+        engine::InstallSceneFiles();
+        CONST::TRACK_TYPE = row.track;
+        if (!Load(row)) continue;
+        AddGroundAndWallColliders(Walk(GameObject::Find("rootenv")));
+        const engine::Transform* start = GameObject::Find("start_01")->GetTransform();
+        GameObject* car = CAR_SPECS::CreatePlayerCarObject();
+        ASSERT_NE(car, nullptr);
+        car->GetTransform()->SetPositionAndRotation(start->Position() + Vector3(0.0f, 0.5f, 0.0f), start->Rotation());
+        engine::Physics::SyncTransforms();
+        Frames(240); // four seconds of game time
+        const std::vector<engine::WheelCollider*> wheels = car->GetComponentsInChildren<engine::WheelCollider>();
+        ASSERT_EQ(wheels.size(), 4u);
+        for (const engine::WheelCollider* wheel : wheels) EXPECT_TRUE(wheel->IsGrounded()) << wheel->GetName();
+        EXPECT_LT(car->GetComponent<engine::Rigidbody>()->Velocity().Magnitude(), 0.1f);
+        EXPECT_LT(Horizontal(car->GetTransform()->Position(), start->Position()), 1.0f) << "the car stays on its start";
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    }
+    engine::Runtime::Get().Reset();
+    CarData::ResetForTesting();
 }
 
 } // namespace track_content_generator_test

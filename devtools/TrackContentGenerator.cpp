@@ -611,7 +611,6 @@ private:
         if (record.type == T::road) material["shader"] = "Tolmek/RoadCubeMap_Mask";
         material["textures"] = slots;
         m_writer.Text("Resources/" + MaterialPath(record.name) + ".mat", engine::WriteJson(material, 2) + "\n");
-        m_materialFiles.push_back(record.name);
     }
 
     void WriteMaterials(std::set<std::string>& pngs, std::set<std::string>& cubemaps) {
@@ -687,7 +686,6 @@ private:
         GameObject* environment = Node("environment", rootenv);
 
         // Sections and their visible meshes.
-        const std::string ground = FirstOf(T::ground, T::background);
         std::vector<GameObject*> sections;
         for (int k = 1; k <= sectionCount; ++k) {
             GameObject* section = Node("section_" + TwoDigits(k), environment);
@@ -699,9 +697,8 @@ private:
         const auto sectionAt = [&](float s) { return sections[static_cast<std::size_t>(c.SectionOf(s) - 1)]; };
         // Dressing on the verges, drawn only with its section.
         const float dress = c.AvoidFork(L * 0.1f);
-        GameObject* crowd = Box("animatedtexture_crowd", sectionAt(dress), c.Point(dress, -kEdge - 4.0f),
-                                {10.0f, 3.0f, 2.0f}, "animatedcrowd_01", YawDeg(dress));
-        (void)crowd;
+        Box("animatedtexture_crowd", sectionAt(dress), c.Point(dress, -kEdge - 4.0f), {10.0f, 3.0f, 2.0f},
+            "animatedcrowd_01", YawDeg(dress));
         Box("extra_crowd_01", sectionAt(dress + 20.0f), c.Point(dress + 20.0f, -kEdge - 4.0f), {10.0f, 3.0f, 2.0f},
             "animatedcrowd_01", YawDeg(dress + 20.0f));
         const std::string trees = FirstOf(T::vegetation);
@@ -901,7 +898,6 @@ private:
     TrackInfo m_info;
     std::string m_name;
     Course m_course;
-    std::vector<std::string> m_materialFiles;
     std::set<std::string> m_used;
 };
 

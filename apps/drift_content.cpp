@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     int problems = 0;
     engine::LogCapture capture;
     drift::content::GenerateCarContent(root);
-    GenerateTrackContent(root);
+    drift::content::GenerateTrackContent(root);
     for (const auto& message : capture.Messages())
         if (message.level != engine::LogLevel::Info) ++problems;
     std::printf("drift_content: wrote %s (%d problem%s)\n", root.c_str(), problems, problems == 1 ? "" : "s");

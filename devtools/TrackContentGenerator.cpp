@@ -920,7 +920,7 @@ std::vector<TrackInfo> Tracks() {
 
 } // namespace trackgen
 
-void GenerateTrackContent(const std::string& assetsRoot) {
+void drift::content::GenerateTrackContent(const std::string& assetsRoot) {
     const std::string savedRoot = engine::Resources::Root();
     const trackgen::Writer writer(assetsRoot);
     trackgen::WriteCommonMeshes(writer);

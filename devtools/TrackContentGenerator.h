@@ -21,8 +21,12 @@
 
 #include <string>
 
+namespace drift::content {
+
 /// Writes every track file listed above under `assetsRoot` (an existing or new folder),
 /// replacing files of the same names. Uses the engine runtime to build and write the scene
 /// trees (they are destroyed again) and points Resources at `assetsRoot` while it works; the
 /// previous Resources root is restored afterwards. Main thread only.
 void GenerateTrackContent(const std::string& assetsRoot);
+
+} // namespace drift::content

@@ -179,7 +179,7 @@ std::map<std::string, std::string> GeneratedFiles(const std::string& root) {
 
 TEST_F(TrackContentTest, RegeneratedTrackFilesMatchTheCommittedOnesByteForByte) {
     const std::string out = DataFolder() + "/generated";
-    GenerateTrackContent(out);
+    drift::content::GenerateTrackContent(out);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
     const std::map<std::string, std::string> generated = GeneratedFiles(out);

@@ -3,7 +3,7 @@
 #include "content/CAR_SPECS.h"
 #include "content/QUALITY_SPECS.h"
 #include "content/TRACKS.h"
-#include "content/testing/CarKit.h"
+#include "devtools/CarContentGenerator.h"
 #include "foundation/GameManager.h"
 #include "foundation/testing/GameTest.h"
 #include "race/ShaderLightMapData.h"
@@ -547,16 +547,8 @@ TEST_F(TrackContentTest, EveryStartCheckpointAndRoadPointHasItsSectionsGroundBel
 }
 
 TEST_F(TrackContentTest, APlayerCarDroppedOnStart01SettlesWithItsFourWheelsOnTheGround) {
-    // The car kit's assets with the committed track files beside them.
-    const std::string kitFolder = DataFolder() + "/kit";
-    drift::testing::CarKit kit(kitFolder);
-    kit.Install();
-    kit.WriteBody(CONST::CAR_TYPE, eCarStage::stage_default);
-    const fs::path assets(DRIFT_ASSETS_DIR);
-    for (const char* folder : {"Resources/Meshes/Tracks", "Resources/Materials/Tracks", "Resources/Textures/Tracks"})
-        fs::copy(assets / folder, fs::path(kitFolder) / folder,
-                 fs::copy_options::recursive | fs::copy_options::skip_existing);
-    fs::copy(assets / "Scenes", fs::path(kitFolder) / "Scenes", fs::copy_options::recursive);
+    // The committed car and track content, on the class a desktop machine gets.
+    CONST::DEVICE_CLASS = drift::content::CarContent::kDesktopClass;
     GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
 
     for (const TrackRow& row : Rows()) {
@@ -564,7 +556,7 @@ TEST_F(TrackContentTest, APlayerCarDroppedOnStart01SettlesWithItsFourWheelsOnThe
         log.Clear();
         engine::Runtime::Get().Reset();
         CarData::ResetForTesting(); // its wheel-collider templates went with the reset
-        engine::Resources::SetRoot(kitFolder);
+        engine::Resources::SetRoot("");
         engine::InstallSceneFiles();
         CONST::TRACK_TYPE = row.track;
         if (!Load(row)) continue;
@@ -581,6 +573,7 @@ TEST_F(TrackContentTest, APlayerCarDroppedOnStart01SettlesWithItsFourWheelsOnThe
         EXPECT_LT(car->GetComponent<engine::Rigidbody>()->Velocity().Magnitude(), 0.1f);
         EXPECT_LT(Horizontal(car->GetTransform()->Position(), start->Position()), 1.0f) << "the car stays on its start";
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
     }
     engine::Runtime::Get().Reset();
     CarData::ResetForTesting();

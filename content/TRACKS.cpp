@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/data/SceneFile.h"
 #include "engine/math/Random.h"
 
 #include <algorithm>
@@ -286,6 +287,16 @@ void TRACKS::InitTrackProperties(eTrack track, eGameDifficulty difficulty) {
 }
 
 std::string TRACKS::GetSceneNameFromTrack(eTrack track) { return SceneName(Row(track, false, "GetSceneNameFromTrack")); }
+
+void TRACKS::RegisterSceneVariants() {
+    const std::string lowres(GameManager::c_lowresSuffix);
+    const std::string large(GameManager::c_largeSuffix);
+    for (std::size_t row = 0; row < kCount; ++row) {
+        const std::string scene = SceneName(row);
+        engine::RegisterSceneFileVariant(scene + lowres, scene);
+        engine::RegisterSceneFileVariant(scene + lowres + large, scene);
+    }
+}
 
 eTrack TRACKS::GetTrackFromSceneName(std::string_view trackName) {
     const std::string stripped = GameManager::StripQualitySuffixes(trackName);

@@ -116,6 +116,10 @@ public:
     /// "_large" removed; otherwise canyon2, with the warning "Could not find track index of
     /// name " + the stripped name.
     static eTrack GetTrackFromSceneName(std::string_view trackName);
+    /// Registers the quality variants of every track scene ("track_N_lowres" and
+    /// "track_N_lowres_large"), each loading the file of "track_N" under its own name. Runtime
+    /// resets forget them: call again after one.
+    static void RegisterSceneVariants();
     /// The scene number of the loaded scene: 3 when its name contains "tutorial" (the tutorial
     /// uses the materials and maps of japan3's scene); else the number of the track scene it
     /// is, quality suffixes removed. Any other scene (or none) gives c_fallbackSceneNumber,

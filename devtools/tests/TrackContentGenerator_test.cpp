@@ -546,6 +546,20 @@ TEST_F(TrackContentTest, EveryStartCheckpointAndRoadPointHasItsSectionsGroundBel
     }
 }
 
+TEST_F(TrackContentTest, QualityVariantsLoadTheTrackFileUnderTheirOwnNames) {
+    TRACKS::RegisterSceneVariants();
+    for (const TrackRow& row : Rows())
+        for (const char* suffix : {"_lowres", "_lowres_large"}) {
+            const std::string name = "track_" + std::to_string(row.scene) + suffix;
+            SCOPED_TRACE(name);
+            log.Clear();
+            engine::SceneManager::LoadScene(name);
+            EXPECT_EQ(engine::SceneManager::GetActiveScene()->GetName(), name);
+            EXPECT_NE(GameObject::Find("start_01"), nullptr);
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+        }
+}
+
 TEST_F(TrackContentTest, APlayerCarDroppedOnStart01SettlesWithItsFourWheelsOnTheGround) {
     // The committed car and track content, on the class a desktop machine gets.
     CONST::DEVICE_CLASS = drift::content::CarContent::kDesktopClass;

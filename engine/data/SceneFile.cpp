@@ -19,6 +19,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -428,6 +429,12 @@ GameObject* LoadTemplateFile(const std::string& filePath) {
 }
 
 std::string WriteSceneJson(const std::vector<GameObject*>& roots) { return SceneWriter().Write(roots); }
+
+void RegisterSceneFileVariant(std::string name, std::string fileScene) {
+    SceneManager::RegisterScene(std::move(name), [file = std::move(fileScene)] {
+        if (Resources::IsValidPath(file)) LoadSceneFile(ScenePath(file));
+    });
+}
 
 void InstallSceneFiles() {
     SceneManager::SetSource({

@@ -49,4 +49,9 @@ std::string WriteSceneJson(const std::vector<GameObject*>& roots);
 /// has that name. Runtime::Reset forgets it; call again afterwards.
 void InstallSceneFiles();
 
+/// Registers the scene `name`, whose objects come from the file of the scene `fileScene`
+/// (<root>/Scenes/fileScene.scene): the active scene is called `name`. A variant of a scene
+/// in another quality shares its file this way. Runtime::Reset forgets it, as any builder.
+void RegisterSceneFileVariant(std::string name, std::string fileScene);
+
 } // namespace engine

@@ -37,6 +37,12 @@ engine::Routine ServerJob::Run(std::shared_ptr<ServerJob> job) {
     job->m_response.m_startTime = engine::Time::GameTime();
     // A local copy: CleanUp during the wait must not free the request being waited on.
     const std::shared_ptr<engine::WebRequest> request = job->m_response.m_requestedWWW;
+    // The answer is taken from the next frame on, never in the frame the job started: a
+    // refusal can be complete before this first step, and whether it is depends on the web
+    // thread. Waiting a frame first makes that case the same as any other (the response
+    // time is at least the frame's game time) and keeps the callback out of the call that
+    // sent the request.
+    co_await engine::NextFrame{};
     if (request) co_await request;
     job->m_response.m_endTime = engine::Time::GameTime();
     job->m_response.m_responseTime = job->m_response.m_endTime - job->m_response.m_startTime;

@@ -68,8 +68,7 @@ std::shared_ptr<ServerJob> ServerManager::Start(std::shared_ptr<engine::WebReque
                                                 ServerCallback callBack, ServerManager* manager, bool listed) {
     const int id = s_jobCount++;
     auto job = std::make_shared<ServerJob>(std::move(request), std::move(callBack), id);
-    // Listed before it starts: a request that is done at once ends inside StartCoroutine,
-    // and its JobDone must find it in the list.
+    // Listed before it starts, so that an inactive manager's JobDone below finds it.
     if (listed) s_jobList.push_back(job);
     if (!manager->StartCoroutine(job->StartJob()).IsValid()) JobDone(job); // inactive manager (logged)
     return job;

@@ -15,9 +15,11 @@ struct sServerResponse {
     ServerCallback m_callBack;
     /// Game (scaled) time in seconds when the job started waiting.
     float m_startTime = 0.0f;
-    /// Game time in seconds when the answer was complete.
+    /// Game time in seconds of the frame in which the job took the answer: the first frame
+    /// after the start in which the request was complete.
     float m_endTime = 0.0f;
-    /// m_endTime - m_startTime, in game seconds.
+    /// m_endTime - m_startTime, in game seconds: at least one frame's game time, even for an
+    /// answer that was complete before the job's first step (0 only while the time scale is 0).
     float m_responseTime = 0.0f;
     /// The job's number.
     int m_jobId = 0;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -41,6 +42,7 @@ struct Answer {
     float endTime = 0.0f;
     float responseTime = 0.0f;
     float gameTimeAtCall = 0.0f;
+    std::int64_t frameAtCall = 0;
 };
 
 class ServerManagerTest : public drift::testing::GameTest {
@@ -67,6 +69,7 @@ protected:
             answer.endTime = response.m_endTime;
             answer.responseTime = response.m_responseTime;
             answer.gameTimeAtCall = engine::Time::GameTime();
+            answer.frameAtCall = engine::Time::FrameCount();
             m_answers.push_back(answer);
         };
     }
@@ -196,7 +199,9 @@ TEST_F(ServerManagerTest, FailedRequestCallsBackOnceWithItsResponseTime) {
         engine::WebRequest::SetDefaultTimeout(c.timeoutSeconds);
         Frames(2);
         const float sentAt = engine::Time::GameTime();
+        const std::int64_t sentInFrame = engine::Time::FrameCount();
         const std::shared_ptr<ServerJob> job = ServerManager::UpdateLeaderBoard("line", Record(), c.url, m_key, m_iv);
+        EXPECT_THAT(m_answers, IsEmpty()) << "never inside the call that sent the request";
         ASSERT_TRUE(RunFramesUntil([&] { return !m_answers.empty(); }));
         Frames(5);
         ASSERT_EQ(m_answers.size(), 1u);
@@ -208,10 +213,39 @@ TEST_F(ServerManagerTest, FailedRequestCallsBackOnceWithItsResponseTime) {
             EXPECT_EQ(answer.error, c.error);
         EXPECT_EQ(answer.startTime, sentAt);
         EXPECT_EQ(answer.endTime, answer.gameTimeAtCall);
+        EXPECT_GT(answer.frameAtCall, sentInFrame);
         EXPECT_GT(answer.responseTime, 0.0f);
         EXPECT_FLOAT_EQ(answer.responseTime, answer.endTime - answer.startTime);
         EXPECT_THAT(ServerManager::JobList(), IsEmpty());
     }
+}
+
+// A refusal can be complete before the job's first step; whether it is depends on the web
+// thread. Here the answer is complete first, always, so the outcome is fixed: the job takes it
+// in the next frame, and the response time is that frame's game time.
+TEST_F(ServerManagerTest, AnswerCompleteBeforeTheFirstStepIsTakenInTheNextFrame) {
+    const auto request = engine::WebRequest::Get(m_server.Url("/viewscore.php"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!request->IsDone() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(request->IsDone());
+    Frames(2);
+    const float startedAt = engine::Time::GameTime();
+    const std::int64_t startedInFrame = engine::Time::FrameCount();
+
+    const auto job = std::make_shared<ServerJob>(request, Record(), 7);
+    ASSERT_TRUE(ServerManager::Instance()->StartCoroutine(job->StartJob()).IsValid());
+    EXPECT_THAT(m_answers, IsEmpty()) << "not in the frame the job started";
+    Frame();
+    ASSERT_EQ(m_answers.size(), 1u);
+    const Answer& answer = m_answers[0];
+    EXPECT_EQ(answer.text, "board");
+    EXPECT_EQ(answer.frameAtCall, startedInFrame + 1);
+    EXPECT_EQ(answer.startTime, startedAt);
+    EXPECT_EQ(answer.endTime, engine::Time::GameTime());
+    EXPECT_FLOAT_EQ(answer.responseTime, engine::Time::DeltaTime());
+    EXPECT_GT(answer.responseTime, 0.0f);
+    EXPECT_EQ(job->m_response.m_requestedWWW, nullptr) << "released after the callback";
 }
 
 TEST_F(ServerManagerTest, SceneCopyTakesOverWhenFirstAndStandsDownLater) {

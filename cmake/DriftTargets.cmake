@@ -20,9 +20,11 @@ function(drift_tests name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE DRIFT_ASSETS_DIR="${DRIFT_ASSETS_DIR}")
-  # Saved data of a test that does not pick a folder of its own stays in the build tree,
-  # never in the user's data folder.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # CTest names are GoogleTest's own (NO_PRETTY_VALUES): a printed parameter in a name can
+  # change from run to run, and the same name then selects the test in both tools. Saved data
+  # of a test that does not pick a folder of its own stays in the build tree, never in the
+  # user's data folder.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT
       "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;DRIFT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
 endfunction()

@@ -20,6 +20,9 @@ struct EqualsCase {
     bool equal;
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const EqualsCase& c, std::ostream* os) { *os << c.name; }
+
 class GeneratedTextureTest : public ::testing::TestWithParam<EqualsCase> {};
 
 TEST_P(GeneratedTextureTest, EqualsComparesBothSizesAndTheColour) {

@@ -55,6 +55,9 @@ struct StartCase {
     LanguageCode expected;
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class LanguageStartTest : public LanguageFixture, public ::testing::WithParamInterface<StartCase> {
 protected:
     void SetUp() override {

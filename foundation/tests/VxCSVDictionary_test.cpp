@@ -20,6 +20,9 @@ struct DictionaryCase {
     std::vector<std::string> absent;  // keys that must not be in the table
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const DictionaryCase& c, std::ostream* os) { *os << c.name; }
+
 class VxCSVDictionaryTest : public ::testing::TestWithParam<DictionaryCase> {
 protected:
     engine::LogCapture log;

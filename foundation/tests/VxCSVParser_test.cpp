@@ -66,6 +66,9 @@ struct ColumnCase {
     Column expected;
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.name; }
+
 class VxCSVParserColumnTest : public VxCSVParserFixture, public ::testing::WithParamInterface<ColumnCase> {};
 
 TEST_P(VxCSVParserColumnTest, GivesTheFieldOfEveryDataLine) {
@@ -118,6 +121,8 @@ struct EncodingCase {
     const char* name;
     std::string bytes;
 };
+
+inline void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
 
 class VxCSVParserEncodingTest : public VxCSVParserFixture, public ::testing::WithParamInterface<EncodingCase> {};
 

@@ -19,6 +19,9 @@ struct QueueCase {
     std::vector<int> expected;
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.name; }
+
 class VxFixedSizedQueueTest : public ::testing::TestWithParam<QueueCase> {};
 
 TEST_P(VxFixedSizedQueueTest, EnqueueKeepsTheNewestItems) {

@@ -39,6 +39,9 @@ struct ShuffleCase {
     int seed;
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const ShuffleCase& c, std::ostream* os) { *os << "capacity " << c.capacity << ", seed " << c.seed; }
+
 class VxRandomIndexArrayTest : public ::testing::TestWithParam<ShuffleCase> {};
 
 TEST_P(VxRandomIndexArrayTest, HandsOutTheSeededPermutationInARepeatingCycle) {

@@ -153,6 +153,9 @@ struct BadJson {
     std::string message;
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const BadJson& c, std::ostream* os) { *os << c.name; }
+
 class VxSerializableJsonBadTextTest : public VxSerializableJsonTest, public ::testing::WithParamInterface<BadJson> {};
 
 TEST_P(VxSerializableJsonBadTextTest, GivesNoneAndTheReportUnlessIgnored) {

@@ -66,6 +66,9 @@ void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 enum class Driver { ManualTick, TickerAtTimeScale2 };
 
+const char* DriverName(Driver driver) { return driver == Driver::ManualTick ? "Manual" : "Ticker"; }
+void PrintTo(Driver driver, std::ostream* os) { *os << DriverName(driver); }
+
 class VxTimerRunTest : public VxTimerTest, public ::testing::WithParamInterface<std::tuple<RunCase, Driver>> {};
 
 TEST_P(VxTimerRunTest, FiresOnTheExpectedTicksAndEndsAsExpected) {
@@ -90,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, VxTimerRunTest,
                          ::testing::Combine(::testing::ValuesIn(kRunCases),
                                             ::testing::Values(Driver::ManualTick, Driver::TickerAtTimeScale2)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Driver::ManualTick ? "_Manual" : "_Ticker");
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    DriverName(std::get<1>(info.param));
                          });
 
 // ---- Game time, pause, stop and reset ---------------------------------------------------------

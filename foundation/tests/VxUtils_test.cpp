@@ -112,6 +112,9 @@ struct FindCase {
     const char* expected;
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+
 class VxUtilsFindTest : public VxUtilsHierarchyTest, public ::testing::WithParamInterface<FindCase> {};
 
 TEST_P(VxUtilsFindTest, FindChildByNameSearchesDepthFirst) {
@@ -158,6 +161,8 @@ struct ActivationCase {
     std::function<void(GameObject*)> change;
     Names inactiveAfter;
 };
+
+inline void PrintTo(const ActivationCase& c, std::ostream* os) { *os << c.name; }
 
 class VxUtilsActivationTest : public VxUtilsHierarchyTest, public ::testing::WithParamInterface<ActivationCase> {};
 
@@ -265,6 +270,8 @@ struct SpanCase {
     milliseconds span;
     const char* expected;
 };
+
+inline void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.name; }
 
 class VxUtilsTimeSpanTest : public foundation_testing::LanguageTestFolder,
                             public ::testing::WithParamInterface<SpanCase> {

@@ -190,6 +190,9 @@ struct BadDocument {
     std::string inner;
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const BadDocument& c, std::ostream* os) { *os << c.name; }
+
 class VxXMLSerializationBadDocumentTest : public ::testing::TestWithParam<BadDocument> {};
 
 TEST_P(VxXMLSerializationBadDocumentTest, ThrowsWithThePositionAndTheCause) {

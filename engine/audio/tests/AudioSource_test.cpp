@@ -45,6 +45,9 @@ struct PitchCase {
     int framesToEnd; // frames of 0.1 s until a 1 s clip has played
 };
 
+// Readable test names in listings instead of a byte dump.
+inline void PrintTo(const PitchCase& c, std::ostream* os) { *os << "pitch " << c.pitch; }
+
 class AudioSourcePitchTest : public AudioSourceTest, public ::testing::WithParamInterface<PitchCase> {};
 
 TEST_P(AudioSourcePitchTest, AClipEndsWhenItsLengthHasPassedAtThePitch) {

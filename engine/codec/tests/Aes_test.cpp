@@ -23,7 +23,7 @@ struct AesVector {
 
 // FIPS-197 appendix C and NIST SP 800-38A F.1.1. The last block of each cipher text is
 // the full block of 0x10 that PKCS#7 adds to aligned input (computed with `openssl enc -nopad`).
-const std::vector<AesVector> kVectors = {
+const std::vector<AesVector> kAesVectors = {
     {"Fips197Aes128", "000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
      "69c4e0d86a7b0430d8cdb78070b4c55a 954f64f2e4e86e9eee82d20216684899"},
     {"Fips197Aes192", "000102030405060708090a0b0c0d0e0f1011121314151617", "00112233445566778899aabbccddeeff",
@@ -38,7 +38,7 @@ const std::vector<AesVector> kVectors = {
 
 TEST(Aes, KnownAnswersWithFullPaddingBlock)
 {
-    for (const AesVector& v : kVectors) {
+    for (const AesVector& v : kAesVectors) {
         SCOPED_TRACE(v.name);
         const Bytes key = FromHex(v.key);
         const Bytes plain = FromHex(v.plain);
@@ -48,7 +48,7 @@ TEST(Aes, KnownAnswersWithFullPaddingBlock)
     }
 }
 
-class AesKeySize : public testing::TestWithParam<std::size_t> {};
+class AesKeySize : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(AesKeySize, RoundTripsLengthsZeroToThirtyThree)
 {
@@ -63,7 +63,8 @@ TEST_P(AesKeySize, RoundTripsLengthsZeroToThirtyThree)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Aes, AesKeySize, testing::Values(16u, 24u, 32u));
+INSTANTIATE_TEST_SUITE_P(Aes, AesKeySize, ::testing::Values(16u, 24u, 32u),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return "Key" + std::to_string(info.param); });
 
 TEST(Aes, RejectsBadKeySizes)
 {

@@ -4,11 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace engine {
+namespace {
+
+const char* PaddingName(CipherPadding padding)
+{
+    static const char* const names[] = {"None", "Pkcs7", "Zeros", "AnsiX923"};
+    return names[static_cast<int>(padding)];
+}
+
+} // namespace
+
+// Readable test names in listings; GoogleTest looks for a parameter's printer beside its type.
+void PrintTo(CipherPadding padding, std::ostream* os)
+{
+    *os << PaddingName(padding);
+}
+
 namespace {
 
 using test::FromHex;
@@ -33,7 +50,7 @@ struct TripleDesVector {
 
 // Cipher texts made on this machine by padding the plain text by hand and running
 // `openssl enc -des-ede3-cbc -K <key> -iv 1234567890abcdef -nopad` (-des-ede-cbc for the 16-byte key).
-const std::vector<TripleDesVector> kVectors = {
+const std::vector<TripleDesVector> kTripleDesVectors = {
     {"NoneAligned", &kKey24, CipherPadding::None, kAligned,
      "204011f986e35647 199e47af391620c5 bb9a5bcfc86db0bb", kAligned},
     {"ZerosAlignedAddsNothing", &kKey24, CipherPadding::Zeros, kAligned,
@@ -54,7 +71,7 @@ const std::vector<TripleDesVector> kVectors = {
 
 TEST(TripleDes, KnownAnswers)
 {
-    for (const TripleDesVector& v : kVectors) {
+    for (const TripleDesVector& v : kTripleDesVectors) {
         SCOPED_TRACE(v.name);
         const Bytes cipher = FromHex(v.cipher);
         EXPECT_EQ(TripleDesCbcEncrypt(*v.key, kIv, ToBytes(v.plain), v.padding), cipher);
@@ -73,12 +90,11 @@ TEST(TripleDes, SixteenByteKeyRunsAsFirstKeySecondKeyFirstKey)
 
 using RoundTripParam = std::tuple<std::size_t, CipherPadding>;
 
-class TripleDesRoundTrip : public testing::TestWithParam<RoundTripParam> {};
+class TripleDesRoundTrip : public ::testing::TestWithParam<RoundTripParam> {};
 
-std::string RoundTripName(const testing::TestParamInfo<RoundTripParam>& info)
+std::string RoundTripName(const ::testing::TestParamInfo<RoundTripParam>& info)
 {
-    static const char* const paddingNames[] = {"None", "Pkcs7", "Zeros", "AnsiX923"};
-    return "Key" + std::to_string(std::get<0>(info.param)) + paddingNames[static_cast<int>(std::get<1>(info.param))];
+    return "Key" + std::to_string(std::get<0>(info.param)) + PaddingName(std::get<1>(info.param));
 }
 
 TEST_P(TripleDesRoundTrip, LengthsZeroToThirtyThree)
@@ -108,8 +124,8 @@ TEST_P(TripleDesRoundTrip, LengthsZeroToThirtyThree)
 }
 
 INSTANTIATE_TEST_SUITE_P(TripleDes, TripleDesRoundTrip,
-                         testing::Combine(testing::Values(16u, 24u),
-                                          testing::Values(CipherPadding::None, CipherPadding::PKCS7,
+                         ::testing::Combine(::testing::Values(16u, 24u),
+                                          ::testing::Values(CipherPadding::None, CipherPadding::PKCS7,
                                                           CipherPadding::Zeros, CipherPadding::ANSIX923)),
                          RoundTripName);
 

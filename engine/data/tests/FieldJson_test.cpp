@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/CaseName.h"
 #include "engine/core/testing/EngineTest.h"
 #include "engine/math/Color.h"
 #include "engine/math/Color32.h"
@@ -225,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{R"({"checkpoints": {}})", R"(field "checkpoints": expected an array, got {})"},
         BadValue{R"({"spares": [{}, 5]})", R"(field "spares[1]": expected an object, got 5)"},
         BadValue{R"({"wheels": 1})", R"(unknown field "wheels")"},
-        BadValue{R"([1])", R"(expected an object of fields, got [1])"}));
+        BadValue{R"([1])", R"(expected an object of fields, got [1])"}),
+    [](const ::testing::TestParamInfo<BadValue>& info) { return engine::testing::CaseName(info.param.json); });
 
 TEST_F(FieldJsonTest, GoodKeysApplyBesideABadOne) {
     CarSetup s = Sample();

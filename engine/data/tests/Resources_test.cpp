@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/CaseName.h"
 #include "engine/data/AudioClip.h"
 #include "engine/data/Cubemap.h"
 #include "engine/data/FieldJson.h"
@@ -215,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(key "frictionCombine": expected "Average", "Minimum", "Multiply" or "Maximum", got "Mean")", true},
         BadFile{"j.physicmat", R"({"bouncyness": 1})", &PhysicMaterial::StaticClass, R"(unknown key "bouncyness")", true},
         BadFile{"k.audio", R"({"length": -1})", &AudioClip::StaticClass, R"(key "length": a clip cannot be shorter than 0 seconds)",
-                false}));
+                false}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return engine::testing::CaseName(info.param.file); });
 
 TEST_F(ResourcesTest, AMissingPathIsNullWithoutAnyMessage) {
     EXPECT_EQ(Resources::Load<Texture>("Textures/none"), nullptr);

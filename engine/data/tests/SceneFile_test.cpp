@@ -8,6 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/core/testing/CaseName.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -225,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         NodeProblem{R"({"name": "car", "layer": 40})", "car: key \"layer\": 40 is out of range 0..31"},
         NodeProblem{R"({"name": "car", "active": "yes"})", "car: key \"active\": expected true or false, got \"yes\""},
         NodeProblem{R"({"name": "car", "position": [1, 2]})", "car: key \"position\": expected [x, y, z], got [1,2]"},
-        NodeProblem{R"({"name": "car", "colour": 1})", "car: unknown key \"colour\""}));
+        NodeProblem{R"({"name": "car", "colour": 1})", "car: unknown key \"colour\""}),
+    [](const ::testing::TestParamInfo<NodeProblem>& info) { return engine::testing::CaseName(info.param.error); });
 
 TEST_F(SceneFileTest, InvalidJsonLoadsNothing) {
     const std::string file = WriteScene("broken", R"({"objects": [{"name": "car"})");

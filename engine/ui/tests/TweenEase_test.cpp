@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -14,6 +17,16 @@ struct EaseCase {
     float t;
     float expected;
 };
+
+// "InOutSineAt25": the curve and the time share in percent, for readable test names.
+std::string CaseName(const EaseCase& c) {
+    const std::string curve = c.ease == Ease::Linear ? "Linear" : "InOutSine";
+    if (std::isnan(c.t)) return curve + "AtNaN";
+    const int percent = static_cast<int>(std::lround(c.t * 100.0f));
+    return curve + "At" + (percent < 0 ? "Minus" : "") + std::to_string(std::abs(percent));
+}
+
+void PrintTo(const EaseCase& c, std::ostream* os) { *os << CaseName(c); }
 
 class EaseProgressTest : public ::testing::TestWithParam<EaseCase> {};
 
@@ -32,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{Ease::InOutSine, 1.0f, 1.0f},
         // Out-of-range and undefined shares are clamped to the ends.
         EaseCase{Ease::InOutSine, -0.5f, 0.0f}, EaseCase{Ease::Linear, 1.5f, 1.0f},
-        EaseCase{Ease::InOutSine, std::numeric_limits<float>::quiet_NaN(), 0.0f}));
+        EaseCase{Ease::InOutSine, std::numeric_limits<float>::quiet_NaN(), 0.0f}),
+    [](const ::testing::TestParamInfo<EaseCase>& info) { return CaseName(info.param); });
 
 } // namespace

@@ -83,7 +83,8 @@ TEST_P(TweenFrameRateTest, MoveReachesItsEndExactlyAndCallsItsCompletionOnce) {
     EXPECT_EQ(bar->GetComponent<Tween>(), nullptr) << "a finished tween removes itself";
 }
 
-INSTANTIATE_TEST_SUITE_P(FramesPerSecond, TweenFrameRateTest, ::testing::Values(60, 30, 50, 24));
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, TweenFrameRateTest, ::testing::Values(60, 30, 50, 24),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Fps" + std::to_string(info.param); });
 
 TEST_F(TweenTest, StandsStillAtTimeScaleZero) {
     Tween::MoveTo(bar, TweenArgs{.x = 10.0f, .time = 1.0f, .onComplete = "OnDone"});

@@ -70,7 +70,7 @@ const std::vector<Numbering> kNumberings = {
     {eTrack::parking, 12, 13},
 };
 
-std::string TwoDigits(int number) {
+std::string TwoDigitScene(int number) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", number);
     return text;
@@ -88,7 +88,7 @@ TEST_F(TracksTest, EveryTrackMapsBetweenItsEnumCareerPositionAndSceneNumber) {
         EXPECT_EQ(TRACKS::GetTrackIndex(n.track), expectedPosition);
         EXPECT_EQ(TRACKS::GetSceneNameFromTrack(n.track), scene);
         EXPECT_EQ(TRACKS::GetTrackFromSceneName(scene), n.track);
-        EXPECT_EQ(TRACKS::GetCarCubeMapName(n.track), "track" + TwoDigits(n.scene) + "_cubemap");
+        EXPECT_EQ(TRACKS::GetCarCubeMapName(n.track), "track" + TwoDigitScene(n.scene) + "_cubemap");
 
         LoadScene(scene + "_lowres");
         EXPECT_EQ(TRACKS::GetCurrentNumberInTrackName(), n.scene);

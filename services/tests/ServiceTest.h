@@ -5,7 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "foundation/testing/GameTest.h"
 
+#include <string>
+
 namespace VxPlugin::testing {
+
+/// What a service logs (as information) for a call that this platform does not support.
+inline const std::string kUnsupported = "This functionality is not supported by this platform.";
 
 class ServiceTest : public drift::testing::GameTest {
 protected:

@@ -21,7 +21,7 @@ using engine::PlayerPrefs;
 using VxPlugin::VxAnalytics;
 using VxPlugin::VxAnalyticsPellin;
 
-const std::string kUnsupported = "This functionality is not supported by this platform.";
+using VxPlugin::testing::kUnsupported;
 
 class VxAnalyticsTest : public VxPlugin::testing::ServiceTest {
 };

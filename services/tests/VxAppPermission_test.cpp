@@ -7,6 +7,7 @@
 #include "engine/bridge/JavaBridge.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/EngineTest.h"
+#include "services/tests/ServiceTest.h"
 
 #include <set>
 #include <string>
@@ -22,7 +23,7 @@ using VxPlugin::VxAndroidAppPermission;
 using VxPlugin::VxAppPermission;
 using VxPlugin::VxAppPermissionType;
 
-const std::string kUnsupported = "This functionality is not supported by this platform.";
+using VxPlugin::testing::kUnsupported;
 
 class VxAppPermissionTest : public engine::testing::EngineTest {};
 
@@ -108,7 +109,7 @@ TEST_F(VxAndroidAppPermissionTest, StartPermissionCheckBuildsTheRequesterOnce) {
         {false, false, {"DisableExternalStorageRequirement", "DisablePhoneStateRequirement", "OnEngineReady"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "storage " << c.storage << ", phone state " << c.phoneState);
+        SCOPED_TRACE(::testing::Message() << "storage " << c.storage << ", phone state " << c.phoneState);
         VxAndroidAppPermission::ResetForTesting();
         requesterCalls.clear();
         VxAndroidAppPermission::StartPermissionCheck(c.storage, c.phoneState);

@@ -22,7 +22,7 @@ using VxPlugin::VxGameNetwork;
 using VxPlugin::VxGameNetworkAndroid;
 using LoginState = VxGameNetwork::eGameNetworkLoginState;
 
-const std::string kUnsupported = "This functionality is not supported by this platform.";
+using VxPlugin::testing::kUnsupported;
 
 using EventAccessor = engine::Event<>& (*)();
 const std::map<std::string, EventAccessor> kEvents = {

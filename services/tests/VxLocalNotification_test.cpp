@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/EngineTest.h"
+#include "services/tests/ServiceTest.h"
 
 #include <algorithm>
 #include <functional>
@@ -15,7 +16,7 @@ using engine::LogLevel;
 using VxPlugin::eNotificationType;
 using VxPlugin::VxLocalNotification;
 
-const std::string kUnsupported = "This functionality is not supported by this platform.";
+using VxPlugin::testing::kUnsupported;
 
 class VxLocalNotificationTest : public engine::testing::EngineTest {
 protected:

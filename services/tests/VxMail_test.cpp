@@ -17,7 +17,7 @@ using engine::LogLevel;
 using VxPlugin::VxMail;
 using VxPlugin::VxMailAndroid;
 
-const std::string kUnsupported = "This functionality is not supported by this platform.";
+using VxPlugin::testing::kUnsupported;
 
 class VxMailTest : public VxPlugin::testing::ServiceTest {
 protected:

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/EngineTest.h"
+#include "services/tests/ServiceTest.h"
 
 #include <algorithm>
 #include <string>
@@ -13,7 +14,7 @@ using engine::LogLevel;
 using VxPlugin::VxPushNotification;
 using VxPlugin::VxPushNotificationAndroid;
 
-const std::string kUnsupported = "This functionality is not supported by this platform.";
+using VxPlugin::testing::kUnsupported;
 
 class VxPushNotificationTest : public engine::testing::EngineTest {
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/testing/EngineTest.h"
+#include "services/tests/ServiceTest.h"
 
 #include <algorithm>
 #include <functional>
@@ -13,7 +14,7 @@ namespace {
 using engine::LogLevel;
 using VxPlugin::VxRecorder;
 
-const std::string kUnsupported = "This functionality is not supported by this platform.";
+using VxPlugin::testing::kUnsupported;
 
 class VxRecorderTest : public engine::testing::EngineTest {
 protected:

@@ -16,7 +16,7 @@ struct Base64Vector {
 };
 
 // RFC 4648 section 10, plus bytes that land on '+' and '/' of the standard alphabet.
-const std::vector<Base64Vector> kVectors = {
+const std::vector<Base64Vector> kBase64Vectors = {
     {"", ""},
     {"f", "Zg=="},
     {"fo", "Zm8="},
@@ -30,7 +30,7 @@ const std::vector<Base64Vector> kVectors = {
 
 TEST(Base64, KnownAnswers)
 {
-    for (const Base64Vector& v : kVectors) {
+    for (const Base64Vector& v : kBase64Vectors) {
         SCOPED_TRACE(v.encoded);
         EXPECT_EQ(Base64Encode(ToBytes(v.plain)), v.encoded);
         EXPECT_EQ(Base64Decode(v.encoded), ToBytes(v.plain));
@@ -57,7 +57,7 @@ TEST(Base64, DecodeIgnoresWhiteSpaceAnywhere)
         {"", "\n \n"},
     };
     for (const Base64Vector& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.encoded));
+        SCOPED_TRACE(::testing::PrintToString(c.encoded));
         EXPECT_EQ(Base64Decode(c.encoded), ToBytes(c.plain));
     }
 }
@@ -78,7 +78,7 @@ TEST(Base64, DecodeRejectsBadCharactersAndLengths)
         "====",
     };
     for (const std::string& input : inputs) {
-        SCOPED_TRACE(testing::PrintToString(input));
+        SCOPED_TRACE(::testing::PrintToString(input));
         EXPECT_EQ(Base64Decode(input), std::nullopt);
     }
 }

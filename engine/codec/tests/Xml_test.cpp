@@ -39,7 +39,7 @@ TEST(Xml, ParsesOnlyTheGivenView)
     EXPECT_EQ(XmlChildText(*result.doc, "a"), "1");
 }
 
-class XmlDocument : public testing::Test {
+class XmlDocument : public ::testing::Test {
 protected:
     void SetUp() override
     {

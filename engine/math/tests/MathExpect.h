@@ -38,6 +38,13 @@ inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Q
     return ::testing::AssertionFailure() << actual << " is " << difference << " degrees from " << expected;
 }
 
+// Each coordinate within `tolerance`; a failure shows the whole vector.
+inline void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual;
+}
+
 inline ::testing::AssertionResult MatrixNear(const Matrix4x4& actual, const Matrix4x4& expected,
                                              float tolerance = 1e-5f) {
     for (int column = 0; column < 4; ++column) {

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/tests/fixtures/AssetFolderTest.h"
+#include "engine/math/tests/MathExpect.h"
 #include "engine/render/AnimationClip.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,7 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual;
-}
+using engine::test::ExpectNear;
 
 class AnimationTest : public enginetest::AssetFolderTest {
 protected:

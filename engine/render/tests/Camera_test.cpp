@@ -6,6 +6,7 @@
 #include "engine/data/Cubemap.h"
 #include "engine/data/Screen.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/tests/MathExpect.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 
@@ -17,6 +18,8 @@
 using namespace engine;
 
 namespace {
+
+using engine::test::ExpectNear;
 
 class CameraTest : public engine::testing::EngineTest {
 protected:
@@ -37,12 +40,6 @@ protected:
         return go->AddComponent<Camera>();
     }
 };
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual;
-}
 
 struct ScreenCase {
     const char* name;

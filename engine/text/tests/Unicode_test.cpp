@@ -60,7 +60,7 @@ TEST(UnicodeTest, InvalidUtf8BecomesReplacementCharacters) {
         {"\xC3\xA9\x80\xC3\xA9", U"\u00E9\uFFFD\u00E9", 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.utf8)));
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.utf8)));
         EXPECT_EQ(Utf8ToUtf32(c.utf8), c.expected);
         EXPECT_EQ(Utf8ToUtf16(c.utf8).size(), c.expected.size());
         EXPECT_EQ(Utf16Length(c.utf8), c.expected.size());
@@ -148,7 +148,7 @@ TEST(UnicodeTest, ClassifiesCharactersOfSeveralScripts) {
         {char32_t{0x110000}, false, false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.c));
+        SCOPED_TRACE(::testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.c));
         EXPECT_EQ(IsLetter(c.c), c.letter);
         EXPECT_EQ(IsMark(c.c), c.mark);
         EXPECT_EQ(IsDigit(c.c), c.digit);
@@ -179,7 +179,7 @@ TEST(UnicodeTest, SimpleCaseMappings) {
         {char32_t{0xD800}, char32_t{0xD800}, char32_t{0xD800}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.c));
+        SCOPED_TRACE(::testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.c));
         EXPECT_EQ(ToUpper(c.c), c.upper);
         EXPECT_EQ(ToLower(c.c), c.lower);
         EXPECT_EQ(ToUpperInvariant(c.c), c.upper);
@@ -219,7 +219,7 @@ TEST(UnicodeTest, IdnToAsciiRejectsInvalidDomains) {
     for (const std::string& domain :
          {std::string(), std::string("-abc.example"), std::string("ab--cd.example"), std::string("xn--zz.example"),
           longLabel + ".com", std::string("\xFF.com"), std::string("a\0b.com", 7)}) {
-        SCOPED_TRACE(testing::PrintToString(domain));
+        SCOPED_TRACE(::testing::PrintToString(domain));
         EXPECT_FALSE(IdnToAscii(domain).has_value());
     }
 }

@@ -61,8 +61,10 @@ function(drift_tests name)
   if(DRIFT_FAST_BUILD)
     target_precompile_headers(${name} REUSE_FROM drift_test_pch)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DRIFT_TEST_BATCH_SIZE})
-    # In a batch GCC sees each test file as a header, and so takes the fixtures in its
-    # anonymous namespace for types that headers would share between files.
+    # A batch is one translation unit, so the names a test file declares outside its tests
+    # must differ from those of the other test files of its folder. In a batch GCC sees each
+    # test file as a header, and so takes the fixtures in its anonymous namespace for types
+    # that headers would share between files.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     endif()

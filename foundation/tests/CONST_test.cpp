@@ -42,7 +42,7 @@ template <typename T> Value V(const T& value) {
 }
 
 // A value that differs from `value`, to scribble over a field before a reset.
-template <typename T> T Other(const T& value) {
+template <typename T> T Differing(const T& value) {
     if constexpr (std::is_same_v<T, bool>) return !value;
     else if constexpr (std::is_enum_v<T>) return static_cast<T>(static_cast<int>(value) + 1);
     else if constexpr (std::is_arithmetic_v<T>) return static_cast<T>(value + 7);
@@ -58,9 +58,9 @@ struct Field {
 };
 
 #define DRIFT_FIELD(name, documented) \
-    Field { #name, [] { return V(CONST::name); }, V(documented), [] { CONST::name = Other(CONST::name); } }
+    Field { #name, [] { return V(CONST::name); }, V(documented), [] { CONST::name = Differing(CONST::name); } }
 #define DRIFT_TEXT_FIELD(name, documented) \
-    Field { #name, [] { return V(CONST::name()); }, V(std::string(documented)), [] { CONST::name() = Other(CONST::name()); } }
+    Field { #name, [] { return V(CONST::name()); }, V(std::string(documented)), [] { CONST::name() = Differing(CONST::name()); } }
 
 // Every run-time global of CONST with its documented default.
 const std::vector<Field>& Fields() {

@@ -33,11 +33,11 @@ protected:
 
 // ---- Every setting: key text and default ----
 
-enum class Kind { Int, Float, Bool };
+enum class SettingKind { Int, Float, Bool };
 
 struct SettingCase {
     const char* key;
-    Kind kind;
+    SettingKind kind;
     double defaultValue;
     double otherValue;
     std::function<double()> read;
@@ -46,9 +46,9 @@ struct SettingCase {
 
 template <typename T>
 SettingCase Row(const char* key, T (*get)(), void (*set)(T), double defaultValue, double otherValue) {
-    Kind kind = Kind::Int;
-    if constexpr (std::is_same_v<T, float>) kind = Kind::Float;
-    if constexpr (std::is_same_v<T, bool>) kind = Kind::Bool;
+    SettingKind kind = SettingKind::Int;
+    if constexpr (std::is_same_v<T, float>) kind = SettingKind::Float;
+    if constexpr (std::is_same_v<T, bool>) kind = SettingKind::Bool;
     return {key, kind, defaultValue, otherValue,
             [get] {
                 if constexpr (std::is_enum_v<T>) return static_cast<double>(static_cast<int>(get()));
@@ -103,12 +103,12 @@ std::vector<SettingCase> AllSettings() {
 }
 
 double StoredValue(const SettingCase& c) {
-    return c.kind == Kind::Float ? static_cast<double>(PlayerPrefsExt::GetFloat(c.key))
+    return c.kind == SettingKind::Float ? static_cast<double>(PlayerPrefsExt::GetFloat(c.key))
                                  : static_cast<double>(PlayerPrefsExt::GetInt(c.key));
 }
 
 void Store(const SettingCase& c, double value) {
-    if (c.kind == Kind::Float) PlayerPrefsExt::SetFloat(c.key, static_cast<float>(value));
+    if (c.kind == SettingKind::Float) PlayerPrefsExt::SetFloat(c.key, static_cast<float>(value));
     else PlayerPrefsExt::SetInt(c.key, static_cast<int>(value));
 }
 

@@ -34,7 +34,7 @@ using ::testing::Not;
 using ::testing::IsEmpty;
 
 // What a callback saw, read during the call (the request is released right after it).
-struct Answer {
+struct Heard {
     int jobId = 0;
     std::string text;
     std::string error;
@@ -61,7 +61,7 @@ protected:
 
     ServerCallback Record() {
         return [this](sServerResponse response) {
-            Answer answer;
+            Heard answer;
             answer.jobId = response.m_jobId;
             answer.text = response.m_requestedWWW->Text();
             answer.error = response.m_requestedWWW->Error();
@@ -100,7 +100,7 @@ protected:
         {"/held.php", Served::Held, 200, "OK", "late board"},
         {"/silent.php", Served::Hang},
     }};
-    std::vector<Answer> m_answers;
+    std::vector<Heard> m_answers;
     const std::string m_key = Encription::COMMON_KEY();
     const std::string m_iv = Encription::COMMON_IV();
 };
@@ -130,7 +130,7 @@ TEST_F(ServerManagerTest, JobsOfEveryKindShareOneCountAndOneManagerMadeOnDemand)
 
     ASSERT_TRUE(RunFramesUntil([&] { return m_answers.size() == 5; }));
     std::map<int, std::string> texts;
-    for (const Answer& answer : m_answers) {
+    for (const Heard& answer : m_answers) {
         EXPECT_EQ(answer.error, "");
         texts[answer.jobId] = answer.text;
     }
@@ -205,7 +205,7 @@ TEST_F(ServerManagerTest, FailedRequestCallsBackOnceWithItsResponseTime) {
         ASSERT_TRUE(RunFramesUntil([&] { return !m_answers.empty(); }));
         Frames(5);
         ASSERT_EQ(m_answers.size(), 1u);
-        const Answer& answer = m_answers[0];
+        const Heard& answer = m_answers[0];
         EXPECT_EQ(answer.jobId, job->JobId());
         if (c.error == "*")
             EXPECT_THAT(answer.error, Not(IsEmpty()));
@@ -238,7 +238,7 @@ TEST_F(ServerManagerTest, AnswerCompleteBeforeTheFirstStepIsTakenInTheNextFrame)
     EXPECT_THAT(m_answers, IsEmpty()) << "not in the frame the job started";
     Frame();
     ASSERT_EQ(m_answers.size(), 1u);
-    const Answer& answer = m_answers[0];
+    const Heard& answer = m_answers[0];
     EXPECT_EQ(answer.text, "board");
     EXPECT_EQ(answer.frameAtCall, startedInFrame + 1);
     EXPECT_EQ(answer.startTime, startedAt);

@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Guid.h"
+#include "services/tests/ServiceTest.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,10 +16,7 @@ namespace {
 using engine::LogLevel;
 using VxPlugin::VxCloudSave;
 
-bool IsGuid(const std::string& text) {
-    static const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-    return std::regex_match(text, form);
-}
+using VxPlugin::testing::IsGuid;
 
 std::vector<std::string> NumberedIds(std::size_t count) {
     std::vector<std::string> ids;

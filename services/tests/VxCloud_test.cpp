@@ -5,12 +5,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/testing/EngineTest.h"
 #include "engine/math/Guid.h"
+#include "services/tests/ServiceTest.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,10 +38,7 @@ public:
     void OnSaveDataFail() override { ++saveFails; }
 };
 
-bool IsGuid(const std::string& text) {
-    static const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-    return std::regex_match(text, form);
-}
+using VxPlugin::testing::IsGuid;
 
 class VxCloudTest : public engine::testing::EngineTest {
 protected:

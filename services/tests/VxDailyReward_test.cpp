@@ -27,11 +27,11 @@ using VxPlugin::VxTimeAndroid;
 using DateTime = VxTime::DateTime;
 using Result = VxDailyReward::eConsumeResult;
 
-DateTime At(int y, unsigned mo, unsigned d, int h = 12, int mi = 0) {
+DateTime DayAt(int y, unsigned mo, unsigned d, int h = 12, int mi = 0) {
     return local_days{year{y} / month{mo} / day{d}} + hours{h} + minutes{mi};
 }
 
-std::string Text(DateTime t) {
+std::string DateText(DateTime t) {
     const year_month_day date{floor<days>(t)};
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
@@ -83,7 +83,7 @@ protected:
 
     Result Consume(int& days) { return reward->ConsumeReward(days); }
 
-    DateTime now = At(2024, 3, 10);
+    DateTime now = DayAt(2024, 3, 10);
     bool clockFails = false;
     engine::GameObject* registry = nullptr;
     VxDailyReward* reward = nullptr;
@@ -108,37 +108,37 @@ constexpr const char* kNone = "0001-01-01";
 TEST_F(VxDailyRewardTest, ConsumeFollowsTheCalendarRules) {
     const std::vector<Scenario> scenarios = {
         {"first run starts the calendar and grants nothing that day",
-         {{At(2024, 3, 10, 9), false, Result::NotConsumed, 0, kNone, -1},
-          {At(2024, 3, 10, 23), false, Result::NotConsumed, 0, kNone, -1},
-          {At(2024, 3, 11, 0, 1), true, Result::Consumed, 0, "2024-03-11", 0},
-          {At(2024, 3, 11, 22), false, Result::NotConsumed, 0, "2024-03-11", 0}}},
+         {{DayAt(2024, 3, 10, 9), false, Result::NotConsumed, 0, kNone, -1},
+          {DayAt(2024, 3, 10, 23), false, Result::NotConsumed, 0, kNone, -1},
+          {DayAt(2024, 3, 11, 0, 1), true, Result::Consumed, 0, "2024-03-11", 0},
+          {DayAt(2024, 3, 11, 22), false, Result::NotConsumed, 0, "2024-03-11", 0}}},
         {"consecutive days count up across month, leap-day and year ends",
-         {{At(2024, 2, 27), false, Result::NotConsumed, 0, kNone, -1},
-          {At(2024, 2, 28), true, Result::Consumed, 0, "2024-02-28", 0},
-          {At(2024, 2, 29), true, Result::Consumed, 1, "2024-02-29", 1},
-          {At(2024, 3, 1), true, Result::Consumed, 2, "2024-03-01", 2},
-          {At(2024, 3, 2), true, Result::Consumed, 3, "2024-03-02", 3}}},
+         {{DayAt(2024, 2, 27), false, Result::NotConsumed, 0, kNone, -1},
+          {DayAt(2024, 2, 28), true, Result::Consumed, 0, "2024-02-28", 0},
+          {DayAt(2024, 2, 29), true, Result::Consumed, 1, "2024-02-29", 1},
+          {DayAt(2024, 3, 1), true, Result::Consumed, 2, "2024-03-01", 2},
+          {DayAt(2024, 3, 2), true, Result::Consumed, 3, "2024-03-02", 3}}},
         {"23:59 and 00:01 are one day apart",
-         {{At(2023, 12, 30), false, Result::NotConsumed, 0, kNone, -1},
-          {At(2023, 12, 31, 23, 59), true, Result::Consumed, 0, "2023-12-31", 0},
-          {At(2024, 1, 1, 0, 1), true, Result::Consumed, 1, "2024-01-01", 1}}},
+         {{DayAt(2023, 12, 30), false, Result::NotConsumed, 0, kNone, -1},
+          {DayAt(2023, 12, 31, 23, 59), true, Result::Consumed, 0, "2023-12-31", 0},
+          {DayAt(2024, 1, 1, 0, 1), true, Result::Consumed, 1, "2024-01-01", 1}}},
         {"a gap of two days or more resets the streak to 0",
-         {{At(2024, 5, 1), false, Result::NotConsumed, 0, kNone, -1},
-          {At(2024, 5, 2), true, Result::Consumed, 0, "2024-05-02", 0},
-          {At(2024, 5, 3), true, Result::Consumed, 1, "2024-05-03", 1},
-          {At(2024, 5, 5), true, Result::Consumed, 0, "2024-05-05", 0},
-          {At(2024, 5, 6), true, Result::Consumed, 1, "2024-05-06", 1}}},
+         {{DayAt(2024, 5, 1), false, Result::NotConsumed, 0, kNone, -1},
+          {DayAt(2024, 5, 2), true, Result::Consumed, 0, "2024-05-02", 0},
+          {DayAt(2024, 5, 3), true, Result::Consumed, 1, "2024-05-03", 1},
+          {DayAt(2024, 5, 5), true, Result::Consumed, 0, "2024-05-05", 0},
+          {DayAt(2024, 5, 6), true, Result::Consumed, 1, "2024-05-06", 1}}},
         {"going back in time changes nothing until a day after the last consume",
-         {{At(2024, 5, 1), false, Result::NotConsumed, 0, kNone, -1},
-          {At(2024, 5, 2), true, Result::Consumed, 0, "2024-05-02", 0},
-          {At(2024, 5, 3), true, Result::Consumed, 1, "2024-05-03", 1},
-          {At(2024, 5, 2, 8), false, Result::BackFromTheFuture, 0, "2024-05-03", 1},
-          {At(2024, 5, 3, 20), false, Result::NotConsumed, 0, "2024-05-03", 1},
-          {At(2024, 5, 4), true, Result::Consumed, 2, "2024-05-04", 2}}},
+         {{DayAt(2024, 5, 1), false, Result::NotConsumed, 0, kNone, -1},
+          {DayAt(2024, 5, 2), true, Result::Consumed, 0, "2024-05-02", 0},
+          {DayAt(2024, 5, 3), true, Result::Consumed, 1, "2024-05-03", 1},
+          {DayAt(2024, 5, 2, 8), false, Result::BackFromTheFuture, 0, "2024-05-03", 1},
+          {DayAt(2024, 5, 3, 20), false, Result::NotConsumed, 0, "2024-05-03", 1},
+          {DayAt(2024, 5, 4), true, Result::Consumed, 2, "2024-05-04", 2}}},
         {"a date not after the initial date grants nothing",
-         {{At(2024, 5, 10), false, Result::NotConsumed, 0, kNone, -1},
-          {At(2024, 5, 9), false, Result::NotConsumed, 0, kNone, -1},
-          {At(2024, 5, 11), true, Result::Consumed, 0, "2024-05-11", 0}}},
+         {{DayAt(2024, 5, 10), false, Result::NotConsumed, 0, kNone, -1},
+          {DayAt(2024, 5, 9), false, Result::NotConsumed, 0, kNone, -1},
+          {DayAt(2024, 5, 11), true, Result::Consumed, 0, "2024-05-11", 0}}},
     };
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
@@ -146,15 +146,15 @@ TEST_F(VxDailyRewardTest, ConsumeFollowsTheCalendarRules) {
         const DateTime firstDay = scenario.steps.front().now;
         for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
             const Step& step = scenario.steps[i];
-            SCOPED_TRACE("step " + std::to_string(i) + " on " + Text(step.now));
+            SCOPED_TRACE("step " + std::to_string(i) + " on " + DateText(step.now));
             now = step.now;
             EXPECT_EQ(reward->IsRewardAvailable(), step.availableBefore);
             int days = -99;
             EXPECT_STREQ(Name(Consume(days)), Name(step.result));
             EXPECT_EQ(days, step.days);
-            EXPECT_EQ(Text(reward->GetLastConsumeDate()), step.lastConsume);
+            EXPECT_EQ(DateText(reward->GetLastConsumeDate()), step.lastConsume);
             EXPECT_EQ(PlayerPrefs::GetInt("CONSECUTIVE_CONSUME_COUNT", -1), step.storedCount);
-            EXPECT_EQ(Text(reward->GetInitialDate()), Text(firstDay)) << "the first attempt fixes the initial date";
+            EXPECT_EQ(DateText(reward->GetInitialDate()), DateText(firstDay)) << "the first attempt fixes the initial date";
             EXPECT_FALSE(reward->IsRewardAvailable()) << "at most one reward per day";
         }
     }
@@ -162,9 +162,9 @@ TEST_F(VxDailyRewardTest, ConsumeFollowsTheCalendarRules) {
 
 TEST_F(VxDailyRewardTest, DatesAreStoredAsDateOnlyIntsUnderTheirKeys) {
     int days = 0;
-    now = At(2024, 12, 31, 18);
+    now = DayAt(2024, 12, 31, 18);
     Consume(days);
-    now = At(2025, 1, 1, 7);
+    now = DayAt(2025, 1, 1, 7);
     Consume(days);
     EXPECT_EQ(PlayerPrefs::GetInt("INITIAL_DATEYEAR"), 2024);
     EXPECT_EQ(PlayerPrefs::GetInt("INITIAL_DATEMONTH"), 12);
@@ -174,14 +174,14 @@ TEST_F(VxDailyRewardTest, DatesAreStoredAsDateOnlyIntsUnderTheirKeys) {
     EXPECT_EQ(PlayerPrefs::GetInt("LAST_CONSUME_DATEDAY"), 1);
     EXPECT_FALSE(PlayerPrefs::HasKey("LAST_CONSUME_DATEHOUR"));
     EXPECT_EQ(reward->GetTimeSpanSinceLastConsume(), seconds::zero());
-    now = At(2025, 1, 3, 23);
+    now = DayAt(2025, 1, 3, 23);
     EXPECT_EQ(reward->GetTimeSpanSinceLastConsume(), hours{48}) << "whole days, the time of day dropped";
 
     // A partly deleted date is no date: the next attempt starts the calendar again.
     PlayerPrefs::DeleteKey("INITIAL_DATEMONTH");
     EXPECT_FALSE(reward->HasInitialDate());
     EXPECT_EQ(Consume(days), Result::NotConsumed);
-    EXPECT_EQ(Text(reward->GetInitialDate()), "2025-01-03");
+    EXPECT_EQ(DateText(reward->GetInitialDate()), "2025-01-03");
 }
 
 TEST_F(VxDailyRewardTest, ConsecutiveDaysPreviewTheNextConsume) {
@@ -193,12 +193,12 @@ TEST_F(VxDailyRewardTest, ConsecutiveDaysPreviewTheNextConsume) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {"day after a consume that stored 4", "2024-06-01", 4, At(2024, 6, 2), 5},
-        {"same day", "2024-06-01", 4, At(2024, 6, 1, 23), 0},
-        {"two days later", "2024-06-01", 4, At(2024, 6, 3), 0},
-        {"no previous consume", nullptr, -1, At(2024, 6, 2), 0},
-        {"count key deleted, consumed yesterday", "2024-06-01", -1, At(2024, 6, 2), 1},
-        {"no cap at 500 days", "2024-06-01", 500, At(2024, 6, 2), 501},
+        {"day after a consume that stored 4", "2024-06-01", 4, DayAt(2024, 6, 2), 5},
+        {"same day", "2024-06-01", 4, DayAt(2024, 6, 1, 23), 0},
+        {"two days later", "2024-06-01", 4, DayAt(2024, 6, 3), 0},
+        {"no previous consume", nullptr, -1, DayAt(2024, 6, 2), 0},
+        {"count key deleted, consumed yesterday", "2024-06-01", -1, DayAt(2024, 6, 2), 1},
+        {"no cap at 500 days", "2024-06-01", 500, DayAt(2024, 6, 2), 501},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +207,7 @@ TEST_F(VxDailyRewardTest, ConsecutiveDaysPreviewTheNextConsume) {
             int y = 0;
             unsigned mo = 0, d = 0;
             ASSERT_EQ(std::sscanf(c.lastConsume, "%d-%u-%u", &y, &mo, &d), 3);
-            VxTime::SaveDateTime("LAST_CONSUME_DATE", At(y, mo, d, 0), false);
+            VxTime::SaveDateTime("LAST_CONSUME_DATE", DayAt(y, mo, d, 0), false);
         }
         if (c.storedCount >= 0) PlayerPrefs::SetInt("CONSECUTIVE_CONSUME_COUNT", c.storedCount);
         now = c.today;
@@ -216,9 +216,9 @@ TEST_F(VxDailyRewardTest, ConsecutiveDaysPreviewTheNextConsume) {
 
     // Count key deleted, last consume yesterday: the consume grants day 1.
     reward->Reset();
-    VxTime::SaveDateTime("INITIAL_DATE", At(2024, 5, 1), false);
-    VxTime::SaveDateTime("LAST_CONSUME_DATE", At(2024, 6, 1), false);
-    now = At(2024, 6, 2);
+    VxTime::SaveDateTime("INITIAL_DATE", DayAt(2024, 5, 1), false);
+    VxTime::SaveDateTime("LAST_CONSUME_DATE", DayAt(2024, 6, 1), false);
+    now = DayAt(2024, 6, 2);
     int days = 0;
     EXPECT_EQ(Consume(days), Result::Consumed);
     EXPECT_EQ(days, 1);
@@ -226,9 +226,9 @@ TEST_F(VxDailyRewardTest, ConsecutiveDaysPreviewTheNextConsume) {
 
 TEST_F(VxDailyRewardTest, NoWorkingClockOrNoImplementationGrantsAndStoresNothing) {
     int days = 0;
-    now = At(2024, 3, 10);
+    now = DayAt(2024, 3, 10);
     Consume(days); // starts the calendar
-    now = At(2024, 3, 11);
+    now = DayAt(2024, 3, 11);
     ASSERT_TRUE(reward->IsRewardAvailable());
 
     clockFails = true;
@@ -238,8 +238,8 @@ TEST_F(VxDailyRewardTest, NoWorkingClockOrNoImplementationGrantsAndStoresNothing
     EXPECT_TRUE(log.HasContaining(LogLevel::Error, "clock offline"));
     clockFails = false;
 
-    now = At(1999, 3, 11); // the device clock is set back too
-    VxTime::SetDeviceClockForTesting([] { return At(1999, 3, 11); });
+    now = DayAt(1999, 3, 11); // the device clock is set back too
+    VxTime::SetDeviceClockForTesting([] { return DayAt(1999, 3, 11); });
     EXPECT_FALSE(reward->IsValidCurrentDate());
     EXPECT_EQ(Consume(days), Result::NotConsumed);
     EXPECT_FALSE(reward->HasPreviousConsumeDate());
@@ -248,7 +248,7 @@ TEST_F(VxDailyRewardTest, NoWorkingClockOrNoImplementationGrantsAndStoresNothing
     registry = engine::GameObject::Create("VxPlugins");
     AddService<UnimplementedTime>();
     VxDailyReward* other = AddService<VxDailyReward>();
-    VxTime::SetDeviceClockForTesting([] { return At(2024, 3, 11); });
+    VxTime::SetDeviceClockForTesting([] { return DayAt(2024, 3, 11); });
     EXPECT_FALSE(other->IsImplemented());
     EXPECT_FALSE(other->IsRewardAvailable());
     EXPECT_EQ(other->ConsumeReward(days), Result::NotConsumed);
@@ -269,11 +269,11 @@ TEST_F(VxDailyRewardTest, FollowsItsTimeServiceAndResetClearsEverything) {
     EXPECT_EQ(reward->GetDependencies()[0], &VxTime::StaticClass());
 
     int days = 0;
-    now = At(2024, 3, 10);
+    now = DayAt(2024, 3, 10);
     Consume(days);
-    now = At(2024, 3, 11);
+    now = DayAt(2024, 3, 11);
     Consume(days);
-    now = At(2024, 3, 12);
+    now = DayAt(2024, 3, 12);
     Consume(days);
     ASSERT_EQ(days, 1);
 

@@ -107,7 +107,7 @@ TEST_F(VxEtceteraTest, AmazonTelevisionsByModelAndMaker) {
         return {};
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.model << " / " << c.maker);
+        SCOPED_TRACE(::testing::Message() << c.model << " / " << c.maker);
         model = c.model;
         maker = c.maker;
         log.Clear();

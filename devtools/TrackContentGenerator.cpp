@@ -1,5 +1,7 @@
 #include "devtools/TrackContentGenerator.h"
 
+#include "devtools/ContentWriter.h"
+
 #include "content/QUALITY_SPECS.h"
 #include "content/TRACKS.h"
 #include "content/eMaterialType.h"
@@ -459,46 +461,19 @@ void PatchMesh(MeshBuilder& b, float width, float depth) {
 // ---------------------------------------------------------------------------------------
 // Files.
 
-class Writer {
-public:
-    explicit Writer(std::string root) : m_root(std::move(root)) {}
-
-    void Text(const std::string& path, const std::string& text) const {
-        const std::filesystem::path file = std::filesystem::path(m_root) / path;
-        std::filesystem::create_directories(file.parent_path());
-        if (!engine::File::WriteAllText(file.string(), text))
-            engine::Log::Error("GenerateTrackContent: cannot write \"" + file.string() + "\"; the file is left out.");
-    }
-
-    void Glb(const std::string& resourcePath, const engine::Mesh& mesh) const {
-        const std::filesystem::path file = std::filesystem::path(m_root) / "Resources" / (resourcePath + ".glb");
-        std::filesystem::create_directories(file.parent_path());
-        engine::WriteGlbFile(file.string(), mesh);
-    }
-
-    // A 4 x 4 PNG header: the engine reads only the size of a texture.
-    void Png(const std::string& resourcePath) const {
-        Text("Resources/" + resourcePath + ".png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04", 24));
-    }
-
-    void Cubemap(const std::string& resourcePath) const { Text("Resources/" + resourcePath + ".cubemap", R"({"size": 4})"); }
-
-private:
-    std::string m_root;
-};
 
 const char* const kCommonMeshes = "Meshes/Tracks/Common/";
 
-void WriteCommonMeshes(const Writer& writer) {
+void WriteCommonMeshes(const drift::content::ContentWriter& writer) {
     const auto box = [&](const char* name, float width, float height, float depth) {
         MeshBuilder b;
         BoxMesh(b, width, height, depth);
-        writer.Glb(std::string(kCommonMeshes) + name, b.mesh);
+        writer.WriteMesh(std::string(kCommonMeshes) + name, b.mesh);
     };
     const auto patch = [&](const char* name, float width, float depth) {
         MeshBuilder b;
         PatchMesh(b, width, depth);
-        writer.Glb(std::string(kCommonMeshes) + name, b.mesh);
+        writer.WriteMesh(std::string(kCommonMeshes) + name, b.mesh);
     };
     box("box", 1.0f, 1.0f, 1.0f);
     box("gate_wide", 2.0f * kEdge, kGateHeight, kGateDepth);
@@ -519,7 +494,7 @@ struct TrackInfo {
 
 class TrackBuilder {
 public:
-    TrackBuilder(const Writer& writer, const TrackInfo& info)
+    TrackBuilder(const drift::content::ContentWriter& writer, const TrackInfo& info)
         : m_writer(writer),
           m_info(info),
           m_name("track_" + std::to_string(info.scene)),
@@ -531,8 +506,8 @@ public:
     void Run(std::set<std::string>& pngs, std::set<std::string>& cubemaps) {
         WriteSectionMeshes();
         WriteMaterials(pngs, cubemaps);
-        for (const std::string& path : pngs) m_writer.Png(path);
-        for (const std::string& path : cubemaps) m_writer.Cubemap(path);
+        for (const std::string& path : pngs) m_writer.WritePng(path);
+        for (const std::string& path : cubemaps) m_writer.WriteCubemap(path);
         BuildScene();
     }
 
@@ -573,14 +548,14 @@ private:
                 }
             }
             flush();
-            m_writer.Glb(MeshPath(k, "road"), road.Finish());
+            m_writer.WriteMesh(MeshPath(k, "road"), road.Finish());
 
             MeshBuilder ground;
             ground.Strip(samples, [&](float s) {
                 const float edge = kEdge + c.Offset(s);
                 return std::pair{c.Point(s, -edge), c.Point(s, edge)};
             });
-            m_writer.Glb(MeshPath(k, "ground"), ground.Finish());
+            m_writer.WriteMesh(MeshPath(k, "ground"), ground.Finish());
 
             MeshBuilder walls;
             walls.Strip(samples, [&](float s) {
@@ -591,7 +566,7 @@ private:
                 const float edge = kEdge + c.Offset(s);
                 return std::pair{c.Point(s, edge), c.Point(s, edge, kWallHeight)};
             });
-            m_writer.Glb(MeshPath(k, "walls"), walls.Finish());
+            m_writer.WriteMesh(MeshPath(k, "walls"), walls.Finish());
         }
     }
 
@@ -610,7 +585,7 @@ private:
         engine::Json material = engine::Json::object();
         if (record.type == T::road) material["shader"] = "Tolmek/RoadCubeMap_Mask";
         material["textures"] = slots;
-        m_writer.Text("Resources/" + MaterialPath(record.name) + ".mat", engine::WriteJson(material, 2) + "\n");
+        m_writer.WriteMaterial(MaterialPath(record.name), material);
     }
 
     void WriteMaterials(std::set<std::string>& pngs, std::set<std::string>& cubemaps) {
@@ -889,12 +864,12 @@ private:
                                       YawDeg(0.0f));
         mainCamera->AddComponent<engine::Camera>();
 
-        m_writer.Text("Scenes/" + m_name + ".scene", engine::WriteSceneJson({rootenv, mainCamera}));
+        m_writer.WriteText("Scenes/" + m_name + ".scene", engine::WriteSceneJson({rootenv, mainCamera}));
         engine::Object::DestroyImmediate(rootenv);
         engine::Object::DestroyImmediate(mainCamera);
     }
 
-    const Writer& m_writer;
+    const drift::content::ContentWriter& m_writer;
     TrackInfo m_info;
     std::string m_name;
     Course m_course;
@@ -921,16 +896,14 @@ std::vector<TrackInfo> Tracks() {
 } // namespace trackgen
 
 void drift::content::GenerateTrackContent(const std::string& assetsRoot) {
-    const std::string savedRoot = engine::Resources::Root();
-    const trackgen::Writer writer(assetsRoot);
+    const ContentWriter writer(assetsRoot);
     trackgen::WriteCommonMeshes(writer);
+    // Meshes and materials are read back through Resources so the scene names them by path.
+    const ResourcesRootScope root(assetsRoot);
     for (const trackgen::TrackInfo& info : trackgen::Tracks()) {
-        // Meshes and materials are read back through Resources so the scene names them by path.
-        engine::Resources::SetRoot(assetsRoot);
         engine::Resources::ClearCache();
         std::set<std::string> pngs, cubemaps;
         trackgen::TrackBuilder(writer, info).Run(pngs, cubemaps);
     }
     engine::Resources::ClearCache();
-    engine::Resources::SetRoot(savedRoot);
 }

@@ -25,6 +25,8 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/text/Unicode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,10 +78,6 @@ const std::vector<TrackRow>& Rows() {
     return rows;
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -126,7 +124,7 @@ GameObject* ChildNamed(const GameObject* parent, const std::string& name) {
 template <class Test> std::vector<GameObject*> Hosts(const std::vector<GameObject*>& all, Test test) {
     std::vector<GameObject*> hosts;
     for (GameObject* go : all)
-        if (test(Lower(go->GetName())) && go->ParentObject()) hosts.push_back(go->ParentObject());
+        if (test(engine::ToLower(go->GetName())) && go->ParentObject()) hosts.push_back(go->ParentObject());
     return hosts;
 }
 std::vector<GameObject*> HostsOf(const std::vector<GameObject*>& all, const char* marker) {
@@ -227,7 +225,7 @@ TEST_F(TrackContentTest, EveryTrackSceneHoldsTheNamesTheTrackCodeLooksFor) {
             return static_cast<GameObject*>(nullptr);
         };
         const auto anyName = [&](auto test) {
-            return std::any_of(all.begin(), all.end(), [&](GameObject* go) { return test(Lower(go->GetName())); });
+            return std::any_of(all.begin(), all.end(), [&](GameObject* go) { return test(engine::ToLower(go->GetName())); });
         };
 
         // Objects looked up by their exact name.
@@ -277,13 +275,13 @@ TEST_F(TrackContentTest, EveryTrackSceneHoldsTheNamesTheTrackCodeLooksFor) {
             EXPECT_EQ(prop->ParentObject(), findName("dynamic")) << prop->GetName();
         const std::vector<GameObject*> stopfallMeshes = Hosts(all, [](const std::string& n) { return n == "mesh_collider"; });
         EXPECT_TRUE(std::any_of(stopfallMeshes.begin(), stopfallMeshes.end(),
-                                [](GameObject* h) { return Contains(Lower(h->GetName()), "stopfall"); }));
+                                [](GameObject* h) { return Contains(engine::ToLower(h->GetName()), "stopfall"); }));
         bool crowd = false;
-        for (GameObject* go : Walk(environment)) crowd = crowd || Contains(Lower(go->GetName()), "animatedtexture");
+        for (GameObject* go : Walk(environment)) crowd = crowd || Contains(engine::ToLower(go->GetName()), "animatedtexture");
         EXPECT_TRUE(crowd) << "animatedtexture under environment";
         std::set<std::string> reverbFirstChildren;
         for (GameObject* go : all)
-            if (Lower(go->GetName()).rfind("reverb_", 0) == 0 && go->GetTransform()->ChildCount() > 0)
+            if (engine::ToLower(go->GetName()).rfind("reverb_", 0) == 0 && go->GetTransform()->ChildCount() > 0)
                 reverbFirstChildren.insert(go->GetTransform()->GetChild(0)->GetGameObject()->GetName());
         EXPECT_EQ(reverbFirstChildren, (std::set<std::string>{"reverb_off", "reverb_on"}));
         // Surfaces carry the track's ground: ditches by ending, terrain by "_" ending.
@@ -362,7 +360,7 @@ TEST_F(TrackContentTest, EveryTrackSceneHoldsTheNamesTheTrackCodeLooksFor) {
         EXPECT_FALSE(aNames.empty());
         EXPECT_EQ(aNames, bNames) << "fork pairs differ only in _a/_b";
         std::vector<std::string> sorted = names;
-        std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+        std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) { return engine::ToLower(a) < engine::ToLower(b); });
         EXPECT_EQ(names, sorted) << "tree order is course order";
         EXPECT_TRUE(IsMainLine(names.back()));
         EXPECT_GT(mainNumber, CheckpointRuleNumber(*aNames.rbegin()).value_or(0)) << "the fork merges back";
@@ -465,7 +463,7 @@ TEST_F(TrackContentTest, EveryTrackSceneHoldsTheNamesTheTrackCodeLooksFor) {
 // The mesh colliders the track builder makes of the ground and wall hosts.
 void AddGroundAndWallColliders(const std::vector<GameObject*>& all) {
     for (GameObject* host : HostsOf(all, "mesh_collider")) {
-        if (Contains(Lower(host->GetName()), "stopfall")) continue;
+        if (Contains(engine::ToLower(host->GetName()), "stopfall")) continue;
         auto* collider = host->AddComponent<engine::MeshCollider>();
         collider->SetSharedMesh(host->GetComponent<engine::MeshFilter>()->SharedMesh());
     }

@@ -91,3 +91,15 @@ function(drift_link_whole target)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
   endforeach()
 endfunction()
+
+# drift_link_engine_classes(TARGET)
+#   Links the engine's component libraries whole into an executable that already links them
+#   through drift_game (where CMake allows no second link feature, so the linker is told
+#   directly): scene files name engine components that no game code refers to.
+function(drift_link_engine_classes target)
+  set(engine_classes "")
+  foreach(lib engine_core engine_data engine_physics engine_render engine_audio engine_ui)
+    list(APPEND engine_classes "$<TARGET_FILE:${lib}>")
+  endforeach()
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${engine_classes} "LINKER:--no-whole-archive")
+endfunction()

@@ -8,6 +8,19 @@
 class VxInput : public engine::MonoBehaviour {
     ENGINE_CLASS(VxInput, engine::MonoBehaviour)
 public:
+    /// Game actions: Action0 accelerates, Action1 is the e-brake, Action2 reverses, Action3
+    /// changes the camera, Action4 pauses and resumes, Action5 and Action6 steer left and right.
+    enum class eKey : int {
+        Action0, Action1, Action2, Action3, Action4, Action5, Action6,
+        Action7, Action8, Action9, Action10, Action11, Action12, Action13,
+    };
+    /// Axis0 steers and navigates horizontally, Axis1 navigates vertically.
+    enum class eAxis : int { Axis0, Axis1, Axis2, Axis3, Axis4, Axis5, Axis6, Axis7, Axis8, Axis9 };
+
     /// True while a game controller (not the touch screen) is the active input.
     static bool AnyActiveController();
+    /// The value of an axis of the active controllers, -1 .. 1.
+    static float GetAxis(eAxis axis);
+    /// Whether an action key is held.
+    static bool GetKey(eKey key);
 };

@@ -12,6 +12,7 @@ class AICar : public carBase {
 public:
     AICar() = default;
     static void Describe(engine::ClassBuilder<AICar>& c);
+    eCarDriver GetDriver() const override { return eCarDriver::ai; }
 
     /// The second recorder of the ghost's car, which plays the ghost run back.
     engine::Handle<Recorder> m_replayer;

@@ -24,6 +24,6 @@ void DriverController::LateUpdate() {
     const carBase* car = m_car.Get();
     engine::Transform* steer = m_steer.Get();
     if (!car || !steer) return;
-    const float angle = -engine::Mathf::Clamp(car->GetSteer(), -1.0f, 1.0f) * kMaxWheelAngle;
+    const float angle = -engine::Mathf::Clamp(car->Steer(), -1.0f, 1.0f) * kMaxWheelAngle;
     steer->SetLocalRotation(m_startRotation * engine::Quaternion::AngleAxis(angle, engine::Vector3::right));
 }

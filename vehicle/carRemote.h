@@ -7,4 +7,5 @@ class carRemote : public carBase {
     ENGINE_CLASS(carRemote, carBase)
 public:
     carRemote() = default;
+    eCarDriver GetDriver() const override { return eCarDriver::remote; }
 };

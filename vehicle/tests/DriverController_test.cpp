@@ -13,7 +13,10 @@ namespace DriverController_test {
 class SteeringCar : public carBase {
     ENGINE_CLASS(SteeringCar, carBase)
 public:
-    void Steer(float steer) { m_steer = steer; }
+    void SetSteerInput(float steer) { horizontal = steer; }
+    eCarDriver GetDriver() const override { return eCarDriver::player; }
+    // No car assembly: this object has no car parts.
+    void Start() override {}
 };
 
 class DriverControllerTest : public drift::testing::GameTest {
@@ -49,7 +52,7 @@ TEST_F(DriverControllerTest, TheWheelTurnsWithTheClampedSteering) {
     for (const SteerCase& c :
          {SteerCase{0.0f, 0.0f}, SteerCase{0.5f, -30.0f}, SteerCase{-1.0f, 60.0f}, SteerCase{2.5f, -60.0f}}) {
         SCOPED_TRACE(c.steer);
-        car->Steer(c.steer);
+        car->SetSteerInput(c.steer);
         Frame();
         const engine::Quaternion expected = start * engine::Quaternion::AngleAxis(c.angle, engine::Vector3::right);
         EXPECT_NEAR(engine::Quaternion::Angle(wheel->LocalRotation(), expected), 0.0f, 0.01f);

@@ -1,0 +1,70 @@
+#pragma once
+// The race controller of a track scene: it runs one race from the scene load to the results
+// and holds the race phase that cars, controls, cameras and the display read every frame.
+// Main thread only.
+
+#include "race/QvEvent.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+class CheckPoint;
+
+class GameController : public engine::MonoBehaviour {
+    ENGINE_CLASS(GameController, engine::MonoBehaviour)
+public:
+    /// The race phase; the numbers are read by every part of the race and must not change.
+    enum class GameState : int {
+        GameInactive = 0,
+        GameIntro = 1,
+        GameIntroFade = 2,
+        GameCountDownFade = 3,
+        GameCountDownStart = 4,
+        GameCountDown = 5,
+        GameRunning = 6,
+        GamePaused = 7,
+        GameReplay = 8,
+        GameFinished = 9,
+        GameEnding = 10,
+    };
+
+    GameController() = default;
+    static void Describe(engine::ClassBuilder<GameController>& c);
+
+    /// The race controller of the loaded scene (the first one of a scene keeps it); none once
+    /// it is destroyed.
+    static inline engine::Handle<GameController> instance;
+    static GameController* GetInstance() { return instance.Get(); }
+
+    void Awake() override;
+
+    GameState GameCurrentState() const { return gameCurrentState; }
+    void SetGameCurrentState(GameState state) { gameCurrentState = state; }
+
+    /// The race's end: keeps the event that ended it.
+    void OnGameEnd(const QvEvent& evt);
+
+    void AddCheckPoint(CheckPoint* checkPoint);
+    void AddLapPoint(engine::GameObject* lapPoint);
+    const std::vector<engine::Handle<CheckPoint>>& Checkpoints() const { return checkPoints; }
+    const std::vector<engine::Handle<engine::GameObject>>& LapPointList() const { return lapPoints; }
+
+    GameState gameCurrentState = GameState::GameInactive;
+    /// The checkpoints of the track in the order the track builder found them.
+    std::vector<engine::Handle<CheckPoint>> checkPoints;
+    /// The lap and finish triggers of the track.
+    std::vector<engine::Handle<engine::GameObject>> lapPoints;
+    /// The event that ended the race.
+    GameEvent lastEvt;
+};
+
+/// The race phase of the loaded scene; GameInactive without a race controller.
+inline GameController::GameState CurrentGameState() {
+    const GameController* controller = GameController::instance.Get();
+    return controller ? controller->gameCurrentState : GameController::GameState::GameInactive;
+}

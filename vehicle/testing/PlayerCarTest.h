@@ -1,0 +1,143 @@
+#pragma once
+// Fixture of the car tests: GameTest with the committed game assets, the class a desktop
+// machine gets, a career race on japan1 at time scale 2 with the 0.02 s physics step, a race
+// controller and a race display. Cars are built by CAR_SPECS from the committed templates,
+// on a flat ground box (layer 10) or on a committed track. Header only.
+
+#include "content/CAR_SPECS.h"
+#include "content/TRACKS.h"
+#include "devtools/CHEATS.h"
+#include "devtools/CarContentGenerator.h"
+#include "foundation/testing/GameTest.h"
+#include "race/GameController.h"
+#include "screens_race/HUDController.h"
+#include "vehicle/CarData.h"
+#include "vehicle/ComboController.h"
+#include "vehicle/DamageController.h"
+#include "vehicle/carController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Mesh.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneFile.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/data/MeshFilter.h"
+#include "engine/text/Unicode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace drift::testing {
+
+class PlayerCarTest : public GameTest {
+protected:
+    using GameState = GameController::GameState;
+
+    /// Real seconds of one physics step at time scale 2 and the 0.02 s step.
+    static constexpr double kStepRealSeconds = 0.01;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        CHEATS::ResetForTesting();
+        CarData::ResetForTesting();
+        engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
+        CONST::DEVICE_CLASS = content::CarContent::kDesktopClass;
+        CONST::TRACK_TYPE = eTrack::japan1;
+        GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
+        engine::Time::SetFixedDeltaTime(0.02f);
+        engine::Time::SetTimeScale(2.0f);
+        MakeRace();
+    }
+    void TearDown() override {
+        engine::Runtime::Get().Reset(); // the cars go before the switches and data they read
+        CarData::ResetForTesting();
+        CHEATS::ResetForTesting();
+        engine::Resources::SetRoot("");
+        GameTest::TearDown();
+    }
+
+    /// A race controller in `state` and a race display with a combo controller and damage bar.
+    void MakeRace(GameState state = GameState::GameRunning) {
+        engine::GameObject* race = engine::GameObject::Create("GameController");
+        controller = race->AddComponent<GameController>();
+        controller->gameCurrentState = state;
+        engine::GameObject* display = engine::GameObject::Create("HUD");
+        hud = display->AddComponent<HUDController>();
+        hud->m_comboContoller = display->AddComponent<ComboController>();
+        hud->damageController = display->AddComponent<DamageController>();
+    }
+
+    /// A flat ground box on layer 10 whose top face is at height `top`.
+    engine::GameObject* MakeGround(float top = 0.0f, float halfSize = 2000.0f) {
+        engine::GameObject* ground = engine::GameObject::Create("ground_0001_col");
+        ground->SetLayer(10);
+        auto* box = ground->AddComponent<engine::BoxCollider>();
+        box->SetSize({2.0f * halfSize, 2.0f, 2.0f * halfSize});
+        ground->GetTransform()->SetPosition({0.0f, top - 1.0f, 0.0f});
+        engine::Physics::SyncTransforms();
+        return ground;
+    }
+
+    /// The player car built by CAR_SPECS, placed at `position` facing `rotation`; its set-up
+    /// runs with the next frame.
+    carController* MakeCar(const engine::Vector3& position = {0.0f, 0.6f, 0.0f},
+                           const engine::Quaternion& rotation = engine::Quaternion::identity) {
+        engine::GameObject* car = CAR_SPECS::CreatePlayerCarObject();
+        EXPECT_NE(car, nullptr);
+        if (!car) return nullptr;
+        car->GetTransform()->SetPositionAndRotation(position, rotation);
+        engine::Physics::SyncTransforms();
+        return car->GetComponent<carController>();
+    }
+
+    /// Loads a committed track scene and gives its ground and wall meshes their colliders
+    /// (the track builder's work). False when the scene logged an error.
+    bool LoadTrack(const std::string& scene) {
+        engine::InstallSceneFiles();
+        engine::SceneManager::LoadScene(scene);
+        if (!engine::GameObject::Find("rootenv")) return false;
+        AddTrackColliders();
+        MakeRace();
+        return true;
+    }
+
+    /// Mesh colliders on every host of a "mesh_collider" marker (the fall stoppers excepted).
+    static void AddTrackColliders() {
+        std::vector<engine::GameObject*> hosts;
+        CollectHosts(engine::GameObject::Find("rootenv"), hosts);
+        for (engine::GameObject* host : hosts) {
+            auto* collider = host->AddComponent<engine::MeshCollider>();
+            collider->SetSharedMesh(host->GetComponent<engine::MeshFilter>()->SharedMesh());
+        }
+        engine::Physics::SyncTransforms();
+    }
+
+    /// Runs `count` physics steps (one frame of 0.01 s real time each at time scale 2).
+    void Steps(int count = 1) { Frames(count, kStepRealSeconds); }
+
+    GameController* controller = nullptr;
+    HUDController* hud = nullptr;
+
+private:
+    static void CollectHosts(engine::GameObject* go, std::vector<engine::GameObject*>& hosts) {
+        if (!go) return;
+        const std::string name = engine::ToLower(go->GetName());
+        engine::GameObject* parent = go->ParentObject();
+        if (parent && name.find("mesh_collider") != std::string::npos &&
+            engine::ToLower(parent->GetName()).find("stopfall") == std::string::npos &&
+            parent->GetComponent<engine::MeshFilter>() && !parent->GetComponent<engine::MeshCollider>())
+            hosts.push_back(parent);
+        for (engine::Transform* child : go->GetTransform()->Children()) CollectHosts(child->GetGameObject(), hosts);
+    }
+};
+
+} // namespace drift::testing

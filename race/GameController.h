@@ -4,6 +4,9 @@
 // Main thread only.
 
 #include "race/QvEvent.h"
+#include "vehicle/AICar.h"
+#include "vehicle/carController.h"
+#include "vehicle/carRemote.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -54,7 +57,16 @@ public:
     const std::vector<engine::Handle<CheckPoint>>& Checkpoints() const { return checkPoints; }
     const std::vector<engine::Handle<engine::GameObject>>& LapPointList() const { return lapPoints; }
 
+    carController* GetPlayer() const { return aPlayerRef.Get(); }
+    void SetPlayer(carController* player) { aPlayerRef = player; }
+    AICar* GetAI() const { return aAICarRef.Get(); }
+    carRemote* GetRemoteCar() const { return aRemoteCarRef.Get(); }
+
     GameState gameCurrentState = GameState::GameInactive;
+    /// The player's car, the ghost opponent (tournament) and the remote car (multiplayer).
+    engine::Handle<carController> aPlayerRef;
+    engine::Handle<AICar> aAICarRef;
+    engine::Handle<carRemote> aRemoteCarRef;
     /// The checkpoints of the track in the order the track builder found them.
     std::vector<engine::Handle<CheckPoint>> checkPoints;
     /// The lap and finish triggers of the track.

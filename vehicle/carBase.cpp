@@ -9,6 +9,7 @@ void carBase::Describe(engine::ClassBuilder<carBase>& c) {
     c.Field("recRef", &carBase::recRef);
 }
 
+void carBase::InitForceModel() { m_body = GetComponent<engine::Rigidbody>(); }
 void carBase::UpdatePhysics() {}
 bool carBase::IsCarReverse(float) const { return speedCurrent < 0.0f; }
 void carBase::ResetCarToTrack() {}

@@ -277,6 +277,11 @@ protected:
     };
     GearTables m_gears;
 
+    /// The force model's links and tuning read at start-up: the rigid body, CarData's grip
+    /// multipliers and, from the catalogue entry of carType, the torque multiplier, the sound
+    /// type and the gear tables; clears the damage. Part of the start-up set-up.
+    void InitForceModel();
+
 private:
     /// Looks up the parts and logs one error naming the car and every part that is missing.
     void FindParts();

@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/WheelCollider.h"
 
-void carBase::Start() {}
+void carBase::Start() { InitForceModel(); }
 void carBase::FindParts() {}
 void carBase::SetupBrakeLamps() {}
 void carBase::ActiveLightSystem(bool) {}

@@ -7,6 +7,7 @@
 #include "foundation/GameManager.h"
 #include "foundation/testing/GameTest.h"
 #include "race/ShaderLightMapData.h"
+#include "race/testing/TrackColliders.h"
 #include "vehicle/CarData.h"
 
 #include "engine/core/GameObject.h"
@@ -460,16 +461,6 @@ TEST_F(TrackContentTest, EveryTrackSceneHoldsTheNamesTheTrackCodeLooksFor) {
 
 // ---- Geometry ----
 
-// The mesh colliders the track builder makes of the ground and wall hosts.
-void AddGroundAndWallColliders(const std::vector<GameObject*>& all) {
-    for (GameObject* host : HostsOf(all, "mesh_collider")) {
-        if (Contains(engine::ToLower(host->GetName()), "stopfall")) continue;
-        auto* collider = host->AddComponent<engine::MeshCollider>();
-        collider->SetSharedMesh(host->GetComponent<engine::MeshFilter>()->SharedMesh());
-    }
-    engine::Physics::SyncTransforms();
-}
-
 // The section visibility's rule: after the first underscore, as many characters as the name's
 // length minus the position of its last underscore ("ground_0007_col" gives 7).
 std::optional<int> SectionRuleNumber(const std::string& name) {
@@ -499,7 +490,7 @@ TEST_F(TrackContentTest, EveryStartCheckpointAndRoadPointHasItsSectionsGroundBel
         engine::InstallSceneFiles();
         if (!Load(row)) continue;
         const std::vector<GameObject*> all = Walk(GameObject::Find("rootenv"));
-        AddGroundAndWallColliders(all);
+        drift::testing::AddTrackColliders(GameObject::Find("rootenv"));
 
         for (const char* name : {"start_01", "start_02"})
             EXPECT_EQ(SectionUnder(GameObject::Find(name)->GetTransform()->Position()), 1) << name;
@@ -572,7 +563,7 @@ TEST_F(TrackContentTest, APlayerCarDroppedOnStart01SettlesWithItsFourWheelsOnThe
         engine::InstallSceneFiles();
         CONST::TRACK_TYPE = row.track;
         if (!Load(row)) continue;
-        AddGroundAndWallColliders(Walk(GameObject::Find("rootenv")));
+        drift::testing::AddTrackColliders(GameObject::Find("rootenv"));
         const engine::Transform* start = GameObject::Find("start_01")->GetTransform();
         GameObject* car = CAR_SPECS::CreatePlayerCarObject();
         ASSERT_NE(car, nullptr);

@@ -10,6 +10,7 @@
 #include "devtools/CarContentGenerator.h"
 #include "foundation/testing/GameTest.h"
 #include "race/GameController.h"
+#include "race/testing/TrackColliders.h"
 #include "screens_race/HUDController.h"
 #include "vehicle/CarData.h"
 #include "vehicle/ComboController.h"
@@ -21,20 +22,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/data/Mesh.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/data/MeshFilter.h"
-#include "engine/text/Unicode.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace drift::testing {
 
@@ -103,22 +99,12 @@ protected:
     /// (the track builder's work). False when the scene logged an error.
     bool LoadTrack(const std::string& scene) {
         engine::InstallSceneFiles();
+        const std::size_t errors = log.Count(engine::LogLevel::Error);
         engine::SceneManager::LoadScene(scene);
-        if (!engine::GameObject::Find("rootenv")) return false;
-        AddTrackColliders();
+        if (log.Count(engine::LogLevel::Error) != errors || !engine::GameObject::Find("rootenv")) return false;
+        AddTrackColliders(engine::GameObject::Find("rootenv"));
         MakeRace();
         return true;
-    }
-
-    /// Mesh colliders on every host of a "mesh_collider" marker (the fall stoppers excepted).
-    static void AddTrackColliders() {
-        std::vector<engine::GameObject*> hosts;
-        CollectHosts(engine::GameObject::Find("rootenv"), hosts);
-        for (engine::GameObject* host : hosts) {
-            auto* collider = host->AddComponent<engine::MeshCollider>();
-            collider->SetSharedMesh(host->GetComponent<engine::MeshFilter>()->SharedMesh());
-        }
-        engine::Physics::SyncTransforms();
     }
 
     /// Runs `count` physics steps (one frame of 0.01 s real time each at time scale 2).
@@ -126,18 +112,6 @@ protected:
 
     GameController* controller = nullptr;
     HUDController* hud = nullptr;
-
-private:
-    static void CollectHosts(engine::GameObject* go, std::vector<engine::GameObject*>& hosts) {
-        if (!go) return;
-        const std::string name = engine::ToLower(go->GetName());
-        engine::GameObject* parent = go->ParentObject();
-        if (parent && name.find("mesh_collider") != std::string::npos &&
-            engine::ToLower(parent->GetName()).find("stopfall") == std::string::npos &&
-            parent->GetComponent<engine::MeshFilter>() && !parent->GetComponent<engine::MeshCollider>())
-            hosts.push_back(parent);
-        for (engine::Transform* child : go->GetTransform()->Children()) CollectHosts(child->GetGameObject(), hosts);
-    }
 };
 
 } // namespace drift::testing

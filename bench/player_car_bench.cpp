@@ -1,0 +1,84 @@
+// Cost of one physics step of the player car at full throttle on the longest committed track
+// (alps3, "track_12"): the car's script, its four wheel rays and the physics world's step, run as
+// one frame of 0.01 s real time at time scale 2 (one physics step per frame). The whole-race goal
+// of 2,000 times real time leaves about 5 µs per physics step for everything.
+// Target: under 5 µs.
+
+#include "content/CAR_SPECS.h"
+#include "content/TRACKS.h"
+#include "devtools/CarContentGenerator.h"
+#include "foundation/CONST.h"
+#include "foundation/GAME_SETTINGS.h"
+#include "foundation/GameManager.h"
+#include "race/GameController.h"
+#include "race/testing/TrackColliders.h"
+#include "screens_race/HUDController.h"
+#include "vehicle/CarData.h"
+#include "vehicle/ComboController.h"
+#include "vehicle/carController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneFile.h"
+
+#include "bench/BenchDataFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+void BM_PlayerCarPhysicsStep(benchmark::State& state) {
+    drift::bench::BenchDataFolder folder{"drift-player-car-bench"};
+    engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
+    CONST::DEVICE_CLASS = drift::content::CarContent::kDesktopClass;
+    CONST::TRACK_TYPE = eTrack::alps3;
+    GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
+    GAME_SETTINGS::SetSteeringType(eSteeringType::virtual_wheel);
+    engine::Time::SetFixedDeltaTime(0.02f);
+    engine::Time::SetTimeScale(2.0f);
+
+    carController* car = nullptr;
+    {
+        engine::LogCapture capture;
+        engine::InstallSceneFiles();
+        engine::SceneManager::LoadScene(TRACKS::GetSceneNameFromTrack(eTrack::alps3));
+        drift::testing::AddTrackColliders(engine::GameObject::Find("rootenv"));
+        auto* race = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+        race->gameCurrentState = GameController::GameState::GameRunning;
+        engine::GameObject* display = engine::GameObject::Create("HUD");
+        display->AddComponent<HUDController>()->m_comboContoller = display->AddComponent<ComboController>();
+        const engine::GameObject* start = engine::GameObject::Find("start_01");
+        engine::GameObject* root = start ? CAR_SPECS::CreatePlayerCarObject() : nullptr;
+        if (root) {
+            root->GetTransform()->SetPositionAndRotation(start->GetTransform()->Position() + engine::Vector3(0, 0.5f, 0),
+                                                         start->GetTransform()->Rotation());
+            car = root->GetComponent<carController>();
+        }
+        if (car) {
+            engine::Runtime::Get().TickFrames(200, 0.01); // settles on its wheels
+            car->UpdateMotor(1.0f, false);
+            car->SetHorizontal(0.3f);
+            engine::Runtime::Get().TickFrames(100, 0.01); // under way
+        }
+        if (!car || capture.Count(engine::LogLevel::Error) != 0) car = nullptr;
+    }
+    if (!car) {
+        state.SkipWithError("the player car does not drive cleanly on the longest track");
+    } else {
+        for (auto _ : state) engine::Runtime::Get().Tick(0.01);
+        state.counters["speed_m_per_s"] = car->MySpeed();
+    }
+    engine::Runtime::Get().Reset();
+    CarData::ResetForTesting();
+    engine::Resources::SetRoot("");
+}
+BENCHMARK(BM_PlayerCarPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace

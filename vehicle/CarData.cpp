@@ -43,6 +43,9 @@ void CarData::Describe(engine::ClassBuilder<CarData>& c) {
     c.Field("MAX_HANDLING_TS", &CarData::MAX_HANDLING_TS);
     c.Field("MIN_BRAKE", &CarData::MIN_BRAKE);
     c.Field("MAX_BRAKE", &CarData::MAX_BRAKE);
+    c.Field("wheelGripLowSpeedMult", &CarData::wheelGripLowSpeedMult);
+    c.Field("wheelGripNormalMult", &CarData::wheelGripNormalMult);
+    c.Field("wheelGripEBrakeMult", &CarData::wheelGripEBrakeMult);
     c.Field("frontWheelCollider", &CarData::frontWheelCollider);
     c.Field("rearWheelCollider", &CarData::rearWheelCollider);
 }

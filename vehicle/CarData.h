@@ -1,6 +1,7 @@
 #pragma once
 // The vehicle data record: the bounds between which a car's ratings (0..1) are blended into
-// the race constants, and the wheel-collider templates of the car builder. One shared
+// the race constants, the lateral grip multipliers of the force model, and the wheel-collider
+// templates of the car builder. One shared
 // instance, authored as the data record "CarData" in the resources; the defaults below are
 // those of a new record and stand where the record does not set a field. Main thread only.
 //
@@ -32,6 +33,11 @@ public:
     /// Hand brake at braking rating 0 and 1.
     float MIN_BRAKE = 0.2f;
     float MAX_BRAKE = 0.6f;
+    /// Lateral grip multipliers of the force model: below 11 m/s, at or above it without the
+    /// e-brake, and at or above it with the e-brake engaged.
+    float wheelGripLowSpeedMult = 2.0f;
+    float wheelGripNormalMult = 1.0f;
+    float wheelGripEBrakeMult = 0.5f;
     /// Templates of the wheel-collider objects placed at the front and rear wheels; none
     /// while the record names none.
     engine::Handle<engine::GameObject> frontWheelCollider;

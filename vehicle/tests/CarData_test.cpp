@@ -26,6 +26,9 @@ void ExpectBounds(const CarData& data, const CarData& expected) {
     EXPECT_FLOAT_EQ(data.MAX_HANDLING_TS, expected.MAX_HANDLING_TS);
     EXPECT_FLOAT_EQ(data.MIN_BRAKE, expected.MIN_BRAKE);
     EXPECT_FLOAT_EQ(data.MAX_BRAKE, expected.MAX_BRAKE);
+    EXPECT_FLOAT_EQ(data.wheelGripLowSpeedMult, expected.wheelGripLowSpeedMult);
+    EXPECT_FLOAT_EQ(data.wheelGripNormalMult, expected.wheelGripNormalMult);
+    EXPECT_FLOAT_EQ(data.wheelGripEBrakeMult, expected.wheelGripEBrakeMult);
 }
 
 class CarDataTest : public drift::testing::GameTest {
@@ -63,6 +66,9 @@ TEST_F(CarDataTest, TheNewRecordHasTheDocumentedBounds) {
     EXPECT_FLOAT_EQ(fresh.MAX_HANDLING_TS, 0.1f);
     EXPECT_FLOAT_EQ(fresh.MIN_BRAKE, 0.2f);
     EXPECT_FLOAT_EQ(fresh.MAX_BRAKE, 0.6f);
+    EXPECT_FLOAT_EQ(fresh.wheelGripLowSpeedMult, 2.0f);
+    EXPECT_FLOAT_EQ(fresh.wheelGripNormalMult, 1.0f);
+    EXPECT_FLOAT_EQ(fresh.wheelGripEBrakeMult, 0.5f);
     EXPECT_EQ(fresh.frontWheelCollider.Get(), nullptr);
     EXPECT_EQ(fresh.rearWheelCollider.Get(), nullptr);
 }
@@ -84,11 +90,12 @@ TEST_F(CarDataTest, OneSharedInstanceKeepsItsChangesUntilTheProcessEnds) {
 }
 
 TEST_F(CarDataTest, TheRecordOverridesOnlyTheFieldsItSets) {
-    const std::string json = R"({"MAX_TOPSPEED": 40000, "MIN_BRAKE": 0.1})";
+    const std::string json = R"({"MAX_TOPSPEED": 40000, "MIN_BRAKE": 0.1, "wheelGripEBrakeMult": 0.4})";
     UseOwnRecord(&json);
     CarData expected;
     expected.MAX_TOPSPEED = 40000.0f;
     expected.MIN_BRAKE = 0.1f;
+    expected.wheelGripEBrakeMult = 0.4f;
     ExpectBounds(CarData::Instance(), expected);
 }
 

@@ -1,10 +1,38 @@
 #include "input/VxInput.h"
 
 // The hub has no controller back-end yet, so the touch screen is always the active input
-// and no axis or key of a controller reads as used.
+// and no axis or key of a controller reads as used. A test may stand in a controller.
 
-bool VxInput::AnyActiveController() { return false; }
+namespace {
 
-float VxInput::GetAxis(eAxis) { return 0.0f; }
+std::optional<VxInput::ControllerForTesting>& TestController() {
+    static std::optional<VxInput::ControllerForTesting> controller;
+    return controller;
+}
 
-bool VxInput::GetKey(eKey) { return false; }
+} // namespace
+
+bool VxInput::AnyActiveController() {
+    const auto& controller = TestController();
+    return controller && controller->active;
+}
+
+float VxInput::GetAxis(eAxis axis) {
+    const auto& controller = TestController();
+    const int index = static_cast<int>(axis);
+    if (!controller || index < 0 || index >= kAxisCount) return 0.0f;
+    return controller->axes[static_cast<std::size_t>(index)];
+}
+
+bool VxInput::GetKey(eKey key) {
+    const auto& controller = TestController();
+    const int index = static_cast<int>(key);
+    if (!controller || index < 0 || index >= kKeyCount) return false;
+    return controller->keys[static_cast<std::size_t>(index)];
+}
+
+void VxInput::SetControllerForTesting(std::optional<ControllerForTesting> controller) {
+    TestController() = controller;
+}
+
+void VxInput::ResetForTesting() { TestController().reset(); }

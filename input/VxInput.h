@@ -5,6 +5,9 @@
 
 #include "engine/core/Component.h"
 
+#include <array>
+#include <optional>
+
 class VxInput : public engine::MonoBehaviour {
     ENGINE_CLASS(VxInput, engine::MonoBehaviour)
 public:
@@ -17,10 +20,28 @@ public:
     /// Axis0 steers and navigates horizontally, Axis1 navigates vertically.
     enum class eAxis : int { Axis0, Axis1, Axis2, Axis3, Axis4, Axis5, Axis6, Axis7, Axis8, Axis9 };
 
+    static constexpr int kKeyCount = 14;
+    static constexpr int kAxisCount = 10;
+
     /// True while a game controller (not the touch screen) is the active input.
     static bool AnyActiveController();
-    /// The value of an axis of the active controllers, -1 .. 1.
+    /// The value of an axis of the active controllers, -1 .. 1; NaN when the controller
+    /// leaves it undefined.
     static float GetAxis(eAxis axis);
     /// Whether an action key is held.
     static bool GetKey(eKey key);
+
+    /// What a test's game controller answers through the three reads above.
+    struct ControllerForTesting {
+        bool active = true;
+        /// Indexed by eAxis.
+        std::array<float, kAxisCount> axes{};
+        /// Indexed by eKey.
+        std::array<bool, kKeyCount> keys{};
+    };
+    /// Makes AnyActiveController, GetAxis and GetKey answer `controller` (tests); std::nullopt
+    /// gives back the neutral answers.
+    static void SetControllerForTesting(std::optional<ControllerForTesting> controller);
+    /// Gives back the neutral answers (the test fixture calls it before and after each test).
+    static void ResetForTesting();
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Fixture for tests of game code: a clean engine runtime (EngineTest), a saved-data folder of
 // the test's own (the engine's preferences file, the game store's mirror and backup), and the
-// game's process-wide settings and constants back at their defaults. The folder is removed
-// afterwards, so no test touches the player's real data.
+// game's process-wide settings and constants back at their defaults, with no stand-in game
+// controller. The folder is removed afterwards, so no test touches the player's real data.
 
 #include "engine/core/testing/EngineTest.h"
 #include "engine/data/FileSystem.h"
@@ -11,6 +11,7 @@
 #include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameManager.h"
 #include "foundation/PlayerPrefsExt.h"
+#include "input/VxInput.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,10 @@ protected:
         GAME_SETTINGS::ResetForTesting();
         CONST::ResetForTesting();
         GameManager::ResetForTesting();
+        VxInput::ResetForTesting();
     }
     void TearDown() override {
+        VxInput::ResetForTesting();
         GameManager::ResetForTesting();
         CONST::ResetForTesting();
         GAME_SETTINGS::ResetForTesting();

@@ -7,6 +7,8 @@
 
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
+
 class carBase;
 
 class carSteering {
@@ -39,13 +41,20 @@ protected:
 
 class carAndroidSteer final : public carSteering {
 public:
-    /// Takes the car and chooses tilt by gyroscope (enabling it when needed) or accelerometer.
+    /// Takes the car and chooses tilt by gyroscope (enabling it when needed) or accelerometer;
+    /// asks the device-information service once whether the device is a TV box.
     explicit carAndroidSteer(carBase* car);
 
     void SetSteering(float value) override { m_horizontal = value; }
     float SteerValue() const override { return m_horizontal; }
+    /// Reads this step's steering: on a TV box the controller's first axis; otherwise the
+    /// device's tilt (x, dead zone 0.05) without a game controller, or the controller's first
+    /// axis and, while it rests at 0 or is undefined, its two steering keys (left wins).
     void Poll() override;
-    /// The tilt vector: the gyroscope's gravity, or the accelerometer reading.
+    /// The tilt vector, in g in the device's frame: the gyroscope's gravity, or the
+    /// accelerometer reading. A gravity reading of zero, or equal to the one of the previous
+    /// frame's poll, switches this source to the accelerometer for good (that reading is still
+    /// returned).
     engine::Vector3 getAcceleration();
 
     bool GyroEnabled() const { return m_GryoEneable; }
@@ -55,4 +64,7 @@ private:
     bool m_GryoEneable = false;
     engine::Vector3 m_lastGyroValue;
     bool isTV = false;
+    /// The frame of the last gravity reading compared (polls of one frame see one reading).
+    std::int64_t m_lastGyroFrame = -1;
+    bool m_reportedUndefinedAxis = false;
 };

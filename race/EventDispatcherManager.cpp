@@ -33,9 +33,8 @@ bool EventDispatcherManager::dispatchEvent(const QvEvent& evt) {
         // reference into one is held across a call.
         const auto current = _propDictionary.find(evt.Type());
         if (current == _propDictionary.end() || current->second.stamp != stamp) {
-            engine::Log::Error("dispatchEvent: listeners of " + evt.Type() +
-                               " changed during the dispatch; the listeners after the change are not "
-                               "called and the dispatch fails.");
+            // The listeners after the change are not called and the dispatch fails.
+            engine::Log::Error("dispatchEvent: listeners of " + evt.Type() + " changed during the dispatch");
             return false;
         }
         const std::vector<CallBack>& callbacks = current->second.callbacks;

@@ -153,8 +153,7 @@ TEST_F(DispatcherTest, AChangeToTheDispatchedListEndsTheDispatch) {
 
         EXPECT_EQ(Hub().dispatchEvent(GameEvent(name)), !c.changesDispatchedList);
         EXPECT_EQ(heard, c.heard);
-        EXPECT_EQ(log.Has(LogLevel::Error, "dispatchEvent: listeners of Game Time Up changed during the dispatch; "
-                                           "the listeners after the change are not called and the dispatch fails."),
+        EXPECT_EQ(log.Has(LogLevel::Error, "dispatchEvent: listeners of Game Time Up changed during the dispatch"),
                   c.changesDispatchedList);
         EXPECT_EQ(log.Count(LogLevel::Error), c.changesDispatchedList ? 1u : 0u);
 

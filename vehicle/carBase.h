@@ -12,6 +12,7 @@
 // sensitivity), carBase_Parts.cpp (start-up set-up, wheels, lights, burnout),
 // carBase_Track.cpp (triggers, collisions, track progress).
 
+#include "content/QUALITY_SPECS.h"
 #include "content/eCarDriver.h"
 #include "content/eCarSoundType.h"
 #include "content/eCarType.h"
@@ -297,4 +298,6 @@ private:
     /// Suspension radius and distance of the rear-right wheel collider (all four rays use them).
     float m_rayRadius = 0.0f;
     float m_raySuspension = 0.0f;
+    /// How UpdateWheels finds the ground, read from the quality settings at start-up.
+    QUALITY_SPECS::eSuspensionQualityType m_suspensionQuality = QUALITY_SPECS::eSuspensionQualityType::none;
 };

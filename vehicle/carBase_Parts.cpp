@@ -140,7 +140,7 @@ void carBase::FindParts() {
         if (!CONST::USE_WHEEL_COLLIDERS) continue;
         const std::string colliderName = CAR_SPECS::GetWheelColliderName(wheel);
         engine::GameObject* holder = find(car, colliderName);
-        engine::WheelCollider* collider = holder ? holder->GetComponentInChildren<engine::WheelCollider>(true) : nullptr;
+        auto* collider = holder ? holder->GetComponentInChildren<engine::WheelCollider>(true) : nullptr;
         if (holder && !collider) note(colliderName + " (no wheel collider)");
         wheelColliders[i] = collider;
         hasColliders = hasColliders && collider;

@@ -5,6 +5,7 @@
 #include "foundation/GameUtil.h"
 #include "race/FlareFade.h"
 #include "vehicle/DriverController.h"
+#include "vehicle/carController.h"
 
 #include "engine/core/Component.h"
 #include "engine/data/Material.h"
@@ -165,6 +166,8 @@ TEST_F(ShowroomTest, ReplayFlaresFadeAndTheirOccluderFollowsTheKinematicCar) {
     GameObject* root = CAR_SPECS::CreatePlayerCarObject();
     Frame();
     log.Clear();
+    // The car's set-up hides the headlights; the race shows them before it adds the flares.
+    root->GetComponent<carController>()->ActivateHeadLightLensFlares(true);
     CAR_SPECS::AddLensFlares(*root, 0.7f, true, true);
     Frames(3);
     EXPECT_FALSE(log.HasContaining(LogLevel::Warning, "convex hull is used"));

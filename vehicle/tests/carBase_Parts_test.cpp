@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <functional>
 #include <string>
 
@@ -135,6 +134,7 @@ protected:
 // ---- Wheels on the ground ----
 
 struct QualityCase {
+    const char* name;
     eDeviceClassQvn deviceClass;
     SuspensionQuality quality;
 };
@@ -194,11 +194,12 @@ TEST_P(SuspensionQualityTest, PlacesTheWheelsAndSetsGroundContact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceClasses, SuspensionQualityTest,
-                         ::testing::Values(QualityCase{eDeviceClassQvn::SlowDevice, SuspensionQuality::none},
-                                           QualityCase{eDeviceClassQvn::MediumDevice_Large,
+                         ::testing::Values(QualityCase{"none", eDeviceClassQvn::SlowDevice, SuspensionQuality::none},
+                                           QualityCase{"front_rear", eDeviceClassQvn::MediumDevice_Large,
                                                        SuspensionQuality::front_rear},
-                                           QualityCase{eDeviceClassQvn::AndroidFastLargeDevice,
-                                                       SuspensionQuality::full}));
+                                           QualityCase{"full", eDeviceClassQvn::AndroidFastLargeDevice,
+                                                       SuspensionQuality::full}),
+                         [](const ::testing::TestParamInfo<QualityCase>& info) { return info.param.name; });
 
 TEST_F(CarPartsTest, OnlyTheRearWheelsSetRearGroundContact) {
     // Full quality: a ground strip under the front axle only.
@@ -209,8 +210,8 @@ TEST_F(CarPartsTest, OnlyTheRearWheelsSetRearGroundContact) {
     car->UpdateWheels();
     EXPECT_TRUE(car->HasWheelOnGround());
     EXPECT_FALSE(car->HasRearWheelOnGround());
-    ExpectNear(car->wheelT[RL]->Position(), car->wheelColliders[RL]->GetTransform()->Position() - Vector3::up * kSuspension,
-               "the rear-left wheel hangs");
+    const Vector3 collider = car->wheelColliders[RL]->GetTransform()->Position();
+    ExpectNear(car->wheelT[RL]->Position(), collider - Vector3::up * kSuspension, "the rear-left wheel hangs");
     EXPECT_EQ(car->lastCollider.Get(), strip->GetComponent<engine::Collider>());
 }
 
@@ -313,8 +314,8 @@ TEST_F(CarPartsTest, WheelsSpinAboutTheirAxleWithTheSpeed) {
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(TurnAboutX(before[i], car->wheelT[i]->LocalRotation()), c.degrees, 0.05f)
                 << "speed " << c.speed << ", wheel " << i;
-            EXPECT_LT(Quaternion::Angle(car->wheelT[i]->LocalRotation(), before[i] * Quaternion::Euler(c.degrees, 0, 0)),
-                      0.01f)
+            const Quaternion expected = before[i] * Quaternion::Euler(c.degrees, 0, 0);
+            EXPECT_LT(Quaternion::Angle(car->wheelT[i]->LocalRotation(), expected), 0.01f)
                 << "only about x: speed " << c.speed << ", wheel " << i;
         }
     }
@@ -558,7 +559,8 @@ TEST_F(CarPartsTest, OperationsAreSafeBeforeTheSetUp) {
 
     Steps(1);
     EXPECT_EQ(car->GetWheelTransform(static_cast<eCarWheel>(4)), nullptr);
-    EXPECT_TRUE(log.HasContaining(engine::LogLevel::Warning, "carBase.GetWheelTransform: wheel 4 is out of range 0..3"));
+    EXPECT_TRUE(
+        log.HasContaining(engine::LogLevel::Warning, "carBase.GetWheelTransform: wheel 4 is out of range 0..3"));
 }
 
 } // namespace carBase_Parts_test

@@ -101,4 +101,35 @@ public:
     float maxAngleSpeed = 5.0f;
     float curWantedAngle = 0.0f;
     float m_minSteering = 0.0f;
+
+private:
+    // Entry and per-step actions of the motor states (m_InitDel, m_UpdateDel).
+    void InitConstantSpeed();
+    float UpdateConstantSpeed();
+    void InitAccel();
+    float UpdateAccel();
+    void InitDecel();
+    float UpdateDecel();
+    void InitGearUp();
+    float UpdateGearUp();
+
+    /// The highest forward gear the gear tables hold for this car.
+    int TopGear() const;
+    /// The gear tables' index of the current gear: reverse reads gear 0's entries.
+    int GearIndex() const;
+    /// Brings a gear set from outside (a snapshot, a caller) into -1 .. TopGear().
+    void ClampGear();
+    void PlayGearChange();
+
+    void checkInput();
+    void UpdateScore();
+    void UpdateTrackAngle();
+    void UpdateBodyRoll();
+    void OnLapTrigger(engine::GameObject* lapTrigger);
+    void OnContact(const engine::Collision& collision);
+    void WallCollision(const engine::Collision& collision);
+    void OpponentCollision(const engine::Collision& collision);
+
+    /// One warning per car for a gear out of range, however often it arrives.
+    bool m_gearRangeReported = false;
 };

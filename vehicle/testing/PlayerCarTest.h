@@ -49,6 +49,8 @@ protected:
         CONST::DEVICE_CLASS = content::CarContent::kDesktopClass;
         CONST::TRACK_TYPE = eTrack::japan1;
         GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
+        // A fresh player's profile: the player car applies its upgrades at start-up.
+        GameManager::Instance().Initialize();
         engine::Time::SetFixedDeltaTime(0.02f);
         engine::Time::SetTimeScale(2.0f);
         MakeRace();

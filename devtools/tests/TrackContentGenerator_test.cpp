@@ -553,6 +553,7 @@ TEST_F(TrackContentTest, APlayerCarDroppedOnStart01SettlesWithItsFourWheelsOnThe
     // The committed car and track content, on the class a desktop machine gets.
     CONST::DEVICE_CLASS = drift::content::CarContent::kDesktopClass;
     GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
+    GameManager::Instance().Initialize(); // the player car applies the profile's upgrades
 
     for (const TrackRow& row : Rows()) {
         SCOPED_TRACE("track_" + std::to_string(row.scene));

@@ -97,6 +97,9 @@ endfunction()
 #   through drift_game (where CMake allows no second link feature, so the linker is told
 #   directly): scene files name engine components that no game code refers to.
 function(drift_link_engine_classes target)
+  if(NOT TARGET ${target})
+    return() # tests are not built in this preset
+  endif()
   set(engine_classes "")
   foreach(lib engine_core engine_data engine_physics engine_render engine_audio engine_ui)
     list(APPEND engine_classes "$<TARGET_FILE:${lib}>")

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <string_view>
 
 void CheckPoint::Describe(engine::ClassBuilder<CheckPoint>& c) {
     c.Field("prevCheckpoint", &CheckPoint::prevCheckpoint);
@@ -15,17 +16,20 @@ void CheckPoint::Describe(engine::ClassBuilder<CheckPoint>& c) {
 }
 
 void CheckPoint::Awake() {
+    // Exactly four decimal digits: a sign, a space or a shorter number is not a checkpoint
+    // number, and the checkpoint then counts as unnumbered.
     const std::string& name = GetName();
     const std::size_t underscore = name.find('_');
-    const char* first = underscore == std::string::npos ? nullptr : name.data() + underscore + 1;
-    const char* last = first ? std::min(first + 4, name.data() + name.size()) : nullptr;
-    int parsed = 0;
-    if (first && first != last && std::from_chars(first, last, parsed).ec == std::errc() &&
-        std::from_chars(first, last, parsed).ptr == last) {
-        number = parsed;
+    const std::string_view digits =
+        underscore == std::string::npos ? std::string_view() : std::string_view(name).substr(underscore + 1, 4);
+    const bool fourDigits =
+        digits.size() == 4 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (fourDigits) {
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
     } else {
-        engine::Log::Warning("CheckPoint: no sequence number in the name \"" + name + "\"; it keeps " +
-                                 std::to_string(number) + ".",
+        number = -1;
+        engine::Log::Warning("CheckPoint.Awake: the name \"" + name +
+                                 "\" has no four-digit number 0000..9999 after its first \"_\"; its number is -1.",
                              this);
     }
     if (name.ends_with("_a")) splitId = 1;

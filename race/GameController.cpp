@@ -12,6 +12,16 @@ void GameController::Awake() {
 
 void GameController::OnGameEnd(const QvEvent& evt) { lastEvt = GameEvent(evt.name, evt.data); }
 
+void GameController::AddSpawnPoint(engine::GameObject* spawnPoint) { spawnPoints.emplace_back(spawnPoint); }
+
 void GameController::AddCheckPoint(CheckPoint* checkPoint) { checkPoints.emplace_back(checkPoint); }
 
+void GameController::AddIntroPoint(engine::GameObject* introPoint) { introPoints.emplace_back(introPoint); }
+
+void GameController::AddReplayPoint(engine::GameObject* replayPoint) { replayPoints.emplace_back(replayPoint); }
+
 void GameController::AddLapPoint(engine::GameObject* lapPoint) { lapPoints.emplace_back(lapPoint); }
+
+void GameController::AddDynamicObject(engine::GameObject* dynamicObject) {
+    dynamicObjects.emplace_back(dynamicObject);
+}

@@ -4,6 +4,7 @@
 // Main thread only.
 
 #include "race/QvEvent.h"
+#include "race/TutorialEvent.h"
 #include "vehicle/AICar.h"
 #include "vehicle/carController.h"
 #include "vehicle/carRemote.h"
@@ -52,10 +53,21 @@ public:
     /// The race's end: keeps the event that ended it.
     void OnGameEnd(const QvEvent& evt);
 
+    // Registration by the track builder, each appending to its list.
+    void AddSpawnPoint(engine::GameObject* spawnPoint);
     void AddCheckPoint(CheckPoint* checkPoint);
+    void AddIntroPoint(engine::GameObject* introPoint);
+    void AddReplayPoint(engine::GameObject* replayPoint);
     void AddLapPoint(engine::GameObject* lapPoint);
+    void AddDynamicObject(engine::GameObject* dynamicObject);
+
+    const std::vector<engine::Handle<engine::GameObject>>& IntroPointList() const { return introPoints; }
     const std::vector<engine::Handle<CheckPoint>>& Checkpoints() const { return checkPoints; }
+    const std::vector<engine::Handle<engine::GameObject>>& ReplayPointList() const { return replayPoints; }
     const std::vector<engine::Handle<engine::GameObject>>& LapPointList() const { return lapPoints; }
+    const std::vector<TutorialEvent>& GetTutotialTaskList() const { return tutorialEvents; }
+    engine::GameObject* StartPosition1() const { return startposition_1.Get(); }
+    engine::GameObject* StartPosition2() const { return startposition_2.Get(); }
 
     carController* GetPlayer() const { return aPlayerRef.Get(); }
     void SetPlayer(carController* player) { aPlayerRef = player; }
@@ -67,10 +79,23 @@ public:
     engine::Handle<carController> aPlayerRef;
     engine::Handle<AICar> aAICarRef;
     engine::Handle<carRemote> aRemoteCarRef;
-    /// The checkpoints of the track in the order the track builder found them.
+    /// The two start markers of the track, set by the track builder.
+    engine::Handle<engine::GameObject> startposition_1;
+    engine::Handle<engine::GameObject> startposition_2;
+    /// The markers the track builder found. spawnPoints, checkPoints, dynamicObjects and
+    /// tutorialEvents are in the order of its walk; introPoints, replayPoints and lapPoints
+    /// are sorted by name, case-insensitively.
+    std::vector<engine::Handle<engine::GameObject>> spawnPoints;
+    std::vector<engine::Handle<engine::GameObject>> introPoints;
+    std::vector<engine::Handle<engine::GameObject>> replayPoints;
+    /// The checkpoints of the track.
     std::vector<engine::Handle<CheckPoint>> checkPoints;
     /// The lap and finish triggers of the track.
     std::vector<engine::Handle<engine::GameObject>> lapPoints;
+    /// The loose physics props, put back before the end-of-race replay.
+    std::vector<engine::Handle<engine::GameObject>> dynamicObjects;
+    /// The tutorial tasks of the track.
+    std::vector<TutorialEvent> tutorialEvents;
     /// The event that ended the race.
     GameEvent lastEvt;
 };

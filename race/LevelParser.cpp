@@ -155,8 +155,8 @@ void LevelParser::iterate(engine::Transform* t) {
     if (has("checkpoint_trigger")) setupCheckPoint(go);
     if (has("stopfall_trigger"))
         if (GameObject* host = TakeHost(go, "iterate")) engine::Object::Destroy(host);
-    if (has("zone_trigger")) setupMeshZone(go, TrackLayers::kBonusZone);
-    if (has("ditch_trigger")) setupMeshZone(go, TrackLayers::kDitch);
+    if (has("zone_trigger")) SetupMeshZone(go, TrackLayers::kBonusZone);
+    if (has("ditch_trigger")) SetupMeshZone(go, TrackLayers::kDitch);
     if (has("status_trigger")) setupLapPoint(go);
     if (has("box_collider")) createBoxCollider(go);
     if (has("rigidbody_light")) setupLightRB(go);
@@ -250,7 +250,7 @@ engine::MeshCollider* LevelParser::createMeshCollider(GameObject* marker) {
     return collider;
 }
 
-void LevelParser::setupMeshZone(GameObject* marker, int layer) {
+void LevelParser::SetupMeshZone(GameObject* marker, int layer) {
     if (!createMeshCollider(marker)) return; // a deleted fall stopper needs nothing more
     GameObject* host = marker->ParentObject();
     Raise(host);
@@ -258,7 +258,7 @@ void LevelParser::setupMeshZone(GameObject* marker, int layer) {
 }
 
 void LevelParser::setupLapPoint(GameObject* marker) {
-    GameObject* host = setupMeshHost(marker, TrackLayers::kLap, "setupLapPoint");
+    GameObject* host = SetupMeshHost(marker, TrackLayers::kLap, "setupLapPoint");
     if (!host) return;
     if (GameController* controller = GameController::GetInstance()) controller->AddLapPoint(host);
 }
@@ -272,7 +272,7 @@ void LevelParser::createBoxCollider(GameObject* marker) {
     Strip(host);
 }
 
-void LevelParser::setupRigidbody(GameObject* marker, float mass, float drag, std::string_view operation) {
+void LevelParser::SetupRigidbody(GameObject* marker, float mass, float drag, std::string_view operation) {
     GameObject* host = TakeHost(marker, operation);
     if (!host) return;
     AddFittedBox(host);
@@ -288,11 +288,11 @@ void LevelParser::setupRigidbody(GameObject* marker, float mass, float drag, std
     if (GameController* controller = GameController::GetInstance()) controller->AddDynamicObject(host);
 }
 
-void LevelParser::setupLightRB(GameObject* marker) { setupRigidbody(marker, 1.0f, 1.0f, "setupLightRB"); }
-void LevelParser::setupMediumRB(GameObject* marker) { setupRigidbody(marker, 100.0f, 0.5f, "setupMediumRB"); }
-void LevelParser::setupHeavyRB(GameObject* marker) { setupRigidbody(marker, 5.0f, 1.0f, "setupHeavyRB"); }
+void LevelParser::setupLightRB(GameObject* marker) { SetupRigidbody(marker, 1.0f, 1.0f, "setupLightRB"); }
+void LevelParser::setupMediumRB(GameObject* marker) { SetupRigidbody(marker, 100.0f, 0.5f, "setupMediumRB"); }
+void LevelParser::setupHeavyRB(GameObject* marker) { SetupRigidbody(marker, 5.0f, 1.0f, "setupHeavyRB"); }
 
-GameObject* LevelParser::setupMeshHost(GameObject* marker, int layer, std::string_view operation) {
+GameObject* LevelParser::SetupMeshHost(GameObject* marker, int layer, std::string_view operation) {
     GameObject* host = TakeHost(marker, operation);
     if (!host) return nullptr;
     AddMeshCollider(host, operation);
@@ -302,11 +302,11 @@ GameObject* LevelParser::setupMeshHost(GameObject* marker, int layer, std::strin
 }
 
 void LevelParser::createFlareCollider(GameObject* marker) {
-    setupMeshHost(marker, TrackLayers::kFlareOccluder, "createFlareCollider");
+    SetupMeshHost(marker, TrackLayers::kFlareOccluder, "createFlareCollider");
 }
 
 void LevelParser::createCameraCollider(GameObject* marker) {
-    setupMeshHost(marker, TrackLayers::kCameraObstacle, "createCameraCollider");
+    SetupMeshHost(marker, TrackLayers::kCameraObstacle, "createCameraCollider");
 }
 
 void LevelParser::createReverbTrigger(GameObject* zone) {

@@ -16,7 +16,6 @@ class GameObject;
 class MeshCollider;
 class Transform;
 } // namespace engine
-class GameController;
 
 class LevelParser : public engine::MonoBehaviour {
     ENGINE_CLASS(LevelParser, engine::MonoBehaviour)
@@ -46,6 +45,7 @@ public:
     /// invisibles and, in multiplayer or without dynamic objects, the "dynamic" subtree at
     /// once, walks the tree and sorts the intro, replay and lap lists by name.
     void setupLevel();
+    /// The same with the switches given.
     void setupLevel(const Switches& switches);
     /// Sorts every checkpoint of the scene by name and links predecessors, successors and
     /// track directions; hands the sorted list to the ghost's path registry when not empty.
@@ -104,10 +104,10 @@ private:
     static engine::GameObject* TakeHost(engine::GameObject* marker, std::string_view operation);
     /// A mesh zone (bonus zone or ditch): the mesh-collider rule, then the host raised by
     /// 0.5 and put on `layer`.
-    void setupMeshZone(engine::GameObject* marker, int layer);
+    void SetupMeshZone(engine::GameObject* marker, int layer);
     /// A host with a mesh collider of its mesh on `layer`, stripped; none for a root marker.
-    static engine::GameObject* setupMeshHost(engine::GameObject* marker, int layer, std::string_view operation);
-    void setupRigidbody(engine::GameObject* marker, float mass, float drag, std::string_view operation);
+    static engine::GameObject* SetupMeshHost(engine::GameObject* marker, int layer, std::string_view operation);
+    void SetupRigidbody(engine::GameObject* marker, float mass, float drag, std::string_view operation);
     /// Deletes `object` when its quality switch is off.
     static void KeepIf(bool switchOn, engine::GameObject* object);
 

@@ -11,8 +11,9 @@
 #include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameManager.h"
 #include "race/GameController.h"
-#include "race/testing/TrackColliders.h"
+#include "race/LevelParser.h"
 #include "screens_race/HUDController.h"
+#include "vehicle/AIPathController.h"
 #include "vehicle/CarData.h"
 #include "vehicle/ComboController.h"
 #include "vehicle/carController.h"
@@ -51,11 +52,15 @@ void BM_PlayerCarPhysicsStep(benchmark::State& state) {
         engine::LogCapture capture;
         engine::InstallSceneFiles();
         engine::SceneManager::LoadScene(TRACKS::GetSceneNameFromTrack(eTrack::alps3));
-        drift::testing::AddTrackColliders(engine::GameObject::Find("rootenv"));
         // A race run faster than real time draws nothing: the step is measured without a camera.
         for (engine::Camera* camera : engine::Camera::AllCameras()) camera->SetEnabled(false);
-        auto* race = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+        engine::GameObject* raceObject = engine::GameObject::Create("GameController");
+        auto* race = raceObject->AddComponent<GameController>();
         race->gameCurrentState = GameController::GameState::GameRunning;
+        raceObject->AddComponent<AIPathController>();
+        LevelParser* parser = raceObject->AddComponent<LevelParser>();
+        parser->setupLevel();
+        parser->setupCheckpoints();
         engine::GameObject* display = engine::GameObject::Create("HUD");
         display->AddComponent<HUDController>()->m_comboContoller = display->AddComponent<ComboController>();
         const engine::GameObject* start = engine::GameObject::Find("start_01");

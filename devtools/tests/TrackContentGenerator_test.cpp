@@ -7,7 +7,9 @@
 #include "foundation/GameManager.h"
 #include "foundation/testing/GameTest.h"
 #include "race/ShaderLightMapData.h"
-#include "race/testing/TrackColliders.h"
+#include "race/GameController.h"
+#include "race/LevelParser.h"
+#include "vehicle/AIPathController.h"
 #include "vehicle/CarData.h"
 
 #include "engine/core/GameObject.h"
@@ -142,6 +144,17 @@ protected:
         GameTest::SetUp();
         engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
         engine::InstallSceneFiles();
+    }
+
+    // Builds the loaded scene as the race does: the track builder's colliders, layers and links.
+    static void BuildTrack() {
+        GameObject* race = GameObject::Create("GameController");
+        race->AddComponent<GameController>();
+        race->AddComponent<AIPathController>();
+        LevelParser* parser = race->AddComponent<LevelParser>();
+        parser->setupLevel();
+        parser->setupCheckpoints();
+        engine::Physics::SyncTransforms();
     }
 
     // Loads the committed scene; false (with a test failure) when it logged an error.
@@ -489,8 +502,8 @@ TEST_F(TrackContentTest, EveryStartCheckpointAndRoadPointHasItsSectionsGroundBel
         engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
         engine::InstallSceneFiles();
         if (!Load(row)) continue;
+        BuildTrack(); // "dynamic" goes at once; the markers stay until the end of the frame
         const std::vector<GameObject*> all = Walk(GameObject::Find("rootenv"));
-        drift::testing::AddTrackColliders(GameObject::Find("rootenv"));
 
         for (const char* name : {"start_01", "start_02"})
             EXPECT_EQ(SectionUnder(GameObject::Find(name)->GetTransform()->Position()), 1) << name;
@@ -564,7 +577,7 @@ TEST_F(TrackContentTest, APlayerCarDroppedOnStart01SettlesWithItsFourWheelsOnThe
         engine::InstallSceneFiles();
         CONST::TRACK_TYPE = row.track;
         if (!Load(row)) continue;
-        drift::testing::AddTrackColliders(GameObject::Find("rootenv"));
+        BuildTrack();
         const engine::Transform* start = GameObject::Find("start_01")->GetTransform();
         GameObject* car = CAR_SPECS::CreatePlayerCarObject();
         ASSERT_NE(car, nullptr);

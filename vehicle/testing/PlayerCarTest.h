@@ -10,8 +10,9 @@
 #include "devtools/CarContentGenerator.h"
 #include "foundation/testing/GameTest.h"
 #include "race/GameController.h"
-#include "race/testing/TrackColliders.h"
+#include "race/LevelParser.h"
 #include "screens_race/HUDController.h"
+#include "vehicle/AIPathController.h"
 #include "vehicle/CarData.h"
 #include "vehicle/ComboController.h"
 #include "vehicle/DamageController.h"
@@ -97,16 +98,22 @@ protected:
         return car->GetComponent<carController>();
     }
 
-    /// Loads a committed track scene and gives its ground and wall meshes their colliders
-    /// (the track builder's work). False when the scene logged an error.
+    /// Loads a committed track scene and builds it as the race does (the track builder's walk
+    /// and the checkpoint links) for a new race controller. False when the scene or the build
+    /// logged an error.
     bool LoadTrack(const std::string& scene) {
         engine::InstallSceneFiles();
         const std::size_t errors = log.Count(engine::LogLevel::Error);
         engine::SceneManager::LoadScene(scene);
         if (log.Count(engine::LogLevel::Error) != errors || !engine::GameObject::Find("rootenv")) return false;
-        AddTrackColliders(engine::GameObject::Find("rootenv"));
         MakeRace();
-        return true;
+        engine::GameObject* race = controller->GetGameObject();
+        race->AddComponent<AIPathController>();
+        LevelParser* parser = race->AddComponent<LevelParser>();
+        parser->setupLevel();
+        parser->setupCheckpoints();
+        engine::Physics::SyncTransforms();
+        return log.Count(engine::LogLevel::Error) == errors;
     }
 
     /// Runs `count` physics steps (one frame of 0.01 s real time each at time scale 2).

@@ -1,10 +1,14 @@
 // Cost of loading the longest track scene (alps3, "track_12") from the committed assets with
 // every mesh, material and texture it names read from disk, as the race does on a scene change.
 // Target: under 30 ms.
-// Cost of building that track once it is loaded: the track builder's walk and the checkpoint
-// linking, as the race controller runs them before the cars exist. Target: under 20 ms.
+// Cost of building that track once it is loaded: the track builder's walk, the checkpoint
+// linking and the start of the section system, as the race controller runs them (the section
+// system once the player car exists). Target: under 20 ms.
 
+#include "content/CAR_SPECS.h"
 #include "content/TRACKS.h"
+#include "race/CheckPoint.h"
+#include "race/EnvironmentOcclusionSystem.h"
 #include "race/GameController.h"
 #include "race/LevelParser.h"
 #include "vehicle/AIPathController.h"
@@ -12,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/data/FileSystem.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
@@ -61,6 +66,7 @@ void BuildLongestTrack(benchmark::State& state) {
         engine::GameObject* race = engine::GameObject::Create("GameController");
         race->AddComponent<GameController>();
         race->AddComponent<AIPathController>();
+        engine::GameObject::Create(CAR_SPECS::CARNAME_PLAYER); // the section system looks for the car
         return loaded ? race->AddComponent<LevelParser>() : nullptr;
     };
     bool clean = false;
@@ -70,7 +76,10 @@ void BuildLongestTrack(benchmark::State& state) {
         if (parser) {
             parser->setupLevel();
             parser->setupCheckpoints();
-            clean = capture.Messages().empty() && !GameController::GetInstance()->Checkpoints().empty();
+            auto* sections = engine::GameObject::Find("environment")->AddComponent<EnvironmentOcclusionSystem>();
+            sections->Initialize();
+            clean = capture.Messages().empty() && !GameController::GetInstance()->Checkpoints().empty() &&
+                    sections->m_isInit;
         }
     }
     if (!clean) {
@@ -83,10 +92,53 @@ void BuildLongestTrack(benchmark::State& state) {
         state.ResumeTiming();
         parser->setupLevel();
         parser->setupCheckpoints();
+        engine::GameObject::Find("environment")->AddComponent<EnvironmentOcclusionSystem>()->Initialize();
     }
     engine::Runtime::Get().Reset();
     engine::Resources::SetRoot("");
 }
 BENCHMARK(BuildLongestTrack)->Unit(benchmark::kMillisecond);
+
+// One frame of the section system on the longest track while the race runs, with a car on the
+// road of section 2: the frame counter, the look-up every few frames and the gradual switches.
+// Target: under 5 µs.
+void SectionSystemFrame(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
+    const std::string file =
+        std::string(DRIFT_ASSETS_DIR) + "/Scenes/" + TRACKS::GetSceneNameFromTrack(eTrack::alps3) + ".scene";
+    EnvironmentOcclusionSystem* sections = nullptr;
+    engine::GameObject* car = nullptr;
+    {
+        engine::LogCapture capture;
+        engine::Runtime::Get().Reset();
+        if (engine::LoadSceneFile(file)) {
+            engine::GameObject* race = engine::GameObject::Create("GameController");
+            race->AddComponent<GameController>()->gameCurrentState = GameController::GameState::GameRunning;
+            race->AddComponent<AIPathController>();
+            LevelParser* parser = race->AddComponent<LevelParser>();
+            parser->setupLevel();
+            parser->setupCheckpoints();
+            car = engine::GameObject::Create(CAR_SPECS::CARNAME_PLAYER);
+            sections = engine::GameObject::Find("environment")->AddComponent<EnvironmentOcclusionSystem>();
+            sections->Initialize();
+            sections->SetSectionVisible(0, true);
+        }
+        const GameController* controller = GameController::GetInstance();
+        if (!sections || !sections->m_isInit || !capture.Messages().empty() || controller->Checkpoints().size() < 2)
+            sections = nullptr;
+        else // on the road where the checkpoints of section 2 run
+            car->GetTransform()->SetPosition(controller->Checkpoints()[controller->Checkpoints().size() / 3]->GetTransform()->Position() +
+                                             engine::Vector3(0.0f, 0.5f, 0.0f));
+    }
+    if (!sections) {
+        state.SkipWithError("the longest track's section system does not start cleanly");
+        return;
+    }
+    for (auto _ : state) sections->Update();
+    engine::Runtime::Get().Reset();
+    engine::Resources::SetRoot("");
+}
+BENCHMARK(SectionSystemFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -25,17 +25,31 @@ float CastLength(float maxDistance) {
     return std::min(maxDistance, Physics::kMaxCastDistance);
 }
 
-std::vector<physics_detail::World::CastHit> Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 float radius, int layerMask, bool all, float& length) {
+using CastHits = std::vector<physics_detail::World::CastHit>;
+
+// The world's hits for the cast (valid until the next cast), or none when there is nothing
+// to cast.
+const CastHits& Cast(const Vector3& origin, const Vector3& direction, float maxDistance, float radius, int layerMask,
+                     bool all, float& length) {
+    static const CastHits none;
     length = CastLength(maxDistance);
     const Vector3 unit = direction.Normalized();
-    if (length <= 0 || unit == Vector3::zero || !Finite(origin)) return {};
+    if (length <= 0 || unit == Vector3::zero || !Finite(origin)) return none;
     physics_detail::World& world = TheWorld();
     world.FlushPending();
     physics_detail::World::CastOptions options;
     options.layerMask = layerMask;
     options.all = all;
     return world.Cast(ToBt(origin), ToBt(origin + unit * length), radius, options);
+}
+
+bool CastNearest(const Vector3& origin, const Vector3& direction, float maxDistance, float radius, int layerMask,
+                 RaycastHit& hit) {
+    float length = 0;
+    const CastHits& hits = Cast(origin, direction, maxDistance, radius, layerMask, false, length);
+    if (hits.empty()) return false;
+    hit = physics_detail::World::ToRaycastHit(hits.front(), length);
+    return true;
 }
 
 } // namespace
@@ -91,11 +105,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask) {
-    float length = 0;
-    const auto hits = Cast(origin, direction, maxDistance, 0, layerMask, false, length);
-    if (hits.empty()) return false;
-    hit = physics_detail::World::ToRaycastHit(hits.front(), length);
-    return true;
+    return CastNearest(origin, direction, maxDistance, 0, layerMask, hit);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
@@ -106,7 +116,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
                                             int layerMask) {
     float length = 0;
     std::vector<RaycastHit> out;
-    for (const auto& h : Cast(origin, direction, maxDistance, 0, layerMask, true, length))
+    const CastHits& hits = Cast(origin, direction, maxDistance, 0, layerMask, true, length);
+    out.reserve(hits.size());
+    for (const auto& h : hits)
         out.push_back(physics_detail::World::ToRaycastHit(h, length));
     return out;
 }
@@ -126,11 +138,7 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
         Log::Warning("Physics.SphereCast: the radius must be above 0; nothing is cast.");
         return false;
     }
-    float length = 0;
-    const auto hits = Cast(origin, direction, maxDistance, radius, layerMask, false, length);
-    if (hits.empty()) return false;
-    hit = physics_detail::World::ToRaycastHit(hits.front(), length);
-    return true;
+    return CastNearest(origin, direction, maxDistance, radius, layerMask, hit);
 }
 
 } // namespace engine

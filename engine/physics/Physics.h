@@ -10,7 +10,9 @@
 // - take a layer mask (bit n for layer n) and hit triggers too;
 // - skip a collider the cast starts inside of (for a sphere: overlaps at the start), and
 //   the back faces of triangle meshes;
-// - distances above kMaxCastDistance (infinity included) count as kMaxCastDistance.
+// - distances above kMaxCastDistance (infinity included) count as kMaxCastDistance;
+// - rays hit boxes, spheres and capsules exactly, whatever their size;
+// - Raycast, Linecast and SphereCast allocate no memory (main thread only, as all of physics).
 
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"

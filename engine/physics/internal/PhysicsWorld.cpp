@@ -264,6 +264,294 @@ Collision MakeCollision(const World::Pair& pair, bool forA, bool withContacts) {
     return c;
 }
 
+// ---- Casts ---------------------------------------------------------------------------------
+
+// Bullet's ray test for convex shapes closes in on the surface with a tolerance that grows
+// with the shape: on a 4 km ground box it misses rays cast down from a metre above, and it
+// misses rays that start close to large spheres and capsules. Those three shapes get a
+// closed-form test instead, in double precision in the shape's own frame.
+bool HasExactRayTest(const btCollisionShape* shape) {
+    const int type = shape ? shape->getShapeType() : INVALID_SHAPE_PROXYTYPE;
+    return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+struct Vec3d {
+    double x = 0, y = 0, z = 0;
+    double operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
+    double& operator[](int i) { return i == 0 ? x : i == 1 ? y : z; }
+    friend Vec3d operator+(const Vec3d& a, const Vec3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend Vec3d operator-(const Vec3d& a, const Vec3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend Vec3d operator*(const Vec3d& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
+    double Dot(const Vec3d& b) const { return x * b.x + y * b.y + z * b.z; }
+};
+Vec3d ToDouble(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// Where a ray enters a shape: the fraction along it and the normal there, in the shape's frame.
+struct RayEntry {
+    double fraction = 0;
+    Vec3d normal;
+};
+
+// Entry of the ray `origin + t * segment` (t in 0..1) into the sphere of `radius` about
+// `centre`; the origin is outside it.
+bool SphereEntry(const Vec3d& origin, const Vec3d& segment, const Vec3d& centre, double radius, RayEntry& entry) {
+    const Vec3d o = origin - centre;
+    const double a = segment.Dot(segment);
+    const double b = o.Dot(segment);
+    const double c = o.Dot(o) - radius * radius;
+    const double disc = b * b - a * c;
+    if (a <= 0 || disc < 0) return false;
+    const double t = (-b - std::sqrt(disc)) / a;
+    if (t < 0 || t > 1) return false;
+    entry.fraction = t;
+    entry.normal = o + segment * t;
+    return true;
+}
+
+// Slab test against the box of half extents `h` about the origin; the origin is outside it.
+bool BoxEntry(const Vec3d& origin, const Vec3d& segment, const btVector3& h, RayEntry& entry) {
+    double enter = 0, exit = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (segment[i] == 0) {
+            if (std::fabs(origin[i]) > h[i]) return false;
+            continue;
+        }
+        double t0 = (-h[i] - origin[i]) / segment[i];
+        double t1 = (h[i] - origin[i]) / segment[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        exit = std::min(exit, t1);
+        if (enter > exit) return false;
+    }
+    if (axis < 0) return false;
+    entry.fraction = enter;
+    entry.normal = Vec3d{};
+    entry.normal[axis] = segment[axis] > 0 ? -1 : 1;
+    return true;
+}
+
+// A capsule is a cylinder along `axis` (half length `half`) and a sphere on each end; the
+// ray enters it where it first enters one of them. The origin is outside it.
+bool CapsuleEntry(const Vec3d& origin, const Vec3d& segment, int axis, double half, double radius, RayEntry& entry) {
+    bool hit = false;
+    Vec3d o = origin, d = segment;
+    o[axis] = 0;
+    d[axis] = 0;
+    const double a = d.Dot(d);
+    const double b = o.Dot(d);
+    const double c = o.Dot(o) - radius * radius;
+    const double disc = b * b - a * c;
+    if (a > 0 && disc >= 0) {
+        const double t = (-b - std::sqrt(disc)) / a;
+        if (t >= 0 && t <= 1 && std::fabs(origin[axis] + segment[axis] * t) <= half) {
+            entry.fraction = t;
+            entry.normal = o + d * t;
+            hit = true;
+        }
+    }
+    for (double end : {-half, half}) {
+        Vec3d centre;
+        centre[axis] = end;
+        RayEntry cap;
+        if (SphereEntry(origin, segment, centre, radius, cap) && (!hit || cap.fraction < entry.fraction)) {
+            entry = cap;
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+// The exact entry of the ray from `from` (outside the shape) to `to` into a box, sphere or
+// capsule placed at `frame`, with the world-space point and unit normal; false when it misses.
+bool ExactRayTest(const btCollisionShape& shape, const btTransform& frame, const btVector3& from, const btVector3& to,
+                  btScalar& fraction, btVector3& point, btVector3& normal) {
+    // Into the shape's frame by the transposed basis; no float rounding of large coordinates.
+    const btMatrix3x3& basis = frame.getBasis();
+    const Vec3d relative = ToDouble(from) - ToDouble(frame.getOrigin());
+    const Vec3d span = ToDouble(to) - ToDouble(from);
+    Vec3d origin, segment;
+    for (int i = 0; i < 3; ++i) {
+        const Vec3d column{basis[0][i], basis[1][i], basis[2][i]};
+        origin[i] = column.Dot(relative);
+        segment[i] = column.Dot(span);
+    }
+    RayEntry entry;
+    switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+        // The extents the rest of the world uses too (mass, the inside test): the collider's size.
+        const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        if (!BoxEntry(origin, segment, h, entry)) return false;
+        break;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+        const double r = static_cast<const btSphereShape&>(shape).getRadius();
+        if (!SphereEntry(origin, segment, Vec3d{}, r, entry)) return false;
+        break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        if (!CapsuleEntry(origin, segment, capsule.getUpAxis(), capsule.getHalfHeight(), capsule.getRadius(), entry))
+            return false;
+        break;
+    }
+    default: return false;
+    }
+    fraction = static_cast<btScalar>(entry.fraction);
+    const Vec3d p = ToDouble(from) + span * entry.fraction;
+    point = btVector3(static_cast<btScalar>(p.x), static_cast<btScalar>(p.y), static_cast<btScalar>(p.z));
+    const Vec3d n = entry.normal * (1 / std::sqrt(entry.normal.Dot(entry.normal)));
+    normal = btVector3(static_cast<btScalar>(basis[0].x() * n.x + basis[0].y() * n.y + basis[0].z() * n.z),
+                       static_cast<btScalar>(basis[1].x() * n.x + basis[1].y() * n.y + basis[1].z() * n.z),
+                       static_cast<btScalar>(basis[2].x() * n.x + basis[2].y() * n.y + basis[2].z() * n.z));
+    return true;
+}
+
+// The collider a cast result stands for: the object's own, or the compound child it names.
+ColliderSlot* SlotOfResult(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* shapeInfo) {
+    const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+    if (!info) return nullptr;
+    if (info->collider) return info->collider;
+    if (!info->body || !shapeInfo) return nullptr;
+    const int child = shapeInfo->m_triangleIndex;
+    if (child < 0 || child >= static_cast<int>(info->body->children.size())) return nullptr;
+    return info->body->children[static_cast<std::size_t>(child)];
+}
+
+// One cast: its inputs and the world's hit buffers. Bullet's callbacks reach it by reference
+// and call it directly (no std::function: a cast must not allocate).
+struct CastQuery {
+    btVector3 from, to, direction;
+    btScalar radius = 0;
+    const World::CastOptions& options;
+    std::vector<World::CastHit>& found;
+    std::vector<ColliderSlot*>& startsInside;
+
+    bool ObjectPasses(const btCollisionObject* o) const {
+        const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+        if (!info) return false;
+        if (!(info->layerBits & static_cast<std::uint32_t>(options.layerMask))) return false;
+        if (!options.hitTriggers && info->trigger) return false;
+        if (options.ignoreBody && info->body == options.ignoreBody) return false;
+        return true;
+    }
+
+    bool SlotPasses(const ColliderSlot& slot) const {
+        if (!((static_cast<std::uint32_t>(options.layerMask) >> slot.layer) & 1u)) return false;
+        return options.hitTriggers || !slot.trigger;
+    }
+
+    // A ray's broadphase candidate: boxes, spheres and capsules (the object's own shape or a
+    // body's children) are tested exactly here. True when Bullet must test the rest.
+    bool OfferToRay(const btCollisionObject* o) {
+        const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (info->collider) {
+            if (!HasExactRayTest(shape)) return true;
+            TestExactly(*info->collider, *shape, o->getWorldTransform());
+            return false;
+        }
+        if (!info->body || !shape->isCompound()) return true;
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        const std::vector<ColliderSlot*>& children = info->body->children;
+        const int count = std::min(compound->getNumChildShapes(), static_cast<int>(children.size()));
+        bool rest = false;
+        for (int i = 0; i < count; ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            if (!HasExactRayTest(child)) {
+                rest = true;
+                continue;
+            }
+            TestExactly(*children[static_cast<std::size_t>(i)], *child,
+                        o->getWorldTransform() * compound->getChildTransform(i));
+        }
+        return rest;
+    }
+
+    void TestExactly(ColliderSlot& slot, const btCollisionShape& shape, const btTransform& frame) {
+        // A collider the ray starts inside (or on) is skipped, as for every other shape.
+        if (!SlotPasses(slot) || PointInside(slot, from)) return;
+        btScalar fraction = 1;
+        btVector3 point, normal;
+        if (ExactRayTest(shape, frame, from, to, fraction, point, normal)) Keep(slot, fraction, point, normal);
+    }
+
+    void Record(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* shapeInfo, btScalar fraction,
+                const btVector3& point, const btVector3& normal) {
+        ColliderSlot* slot = SlotOfResult(o, shapeInfo);
+        if (!slot || !SlotPasses(*slot)) return;
+        if (radius > 0) {
+            if (slot->shape.triangleMesh && shapeInfo && shapeInfo->m_triangleIndex >= 0 && BackFace(*slot, *shapeInfo))
+                return;
+            if (fraction <= kStartFraction) {
+                startsInside.push_back(slot);
+                return;
+            }
+        } else if (HasExactRayTest(slot->shape.shape.get())) {
+            return; // a compound's child that OfferToRay tested exactly
+        }
+        Keep(*slot, fraction, point, normal);
+    }
+
+    // Sweeps against meshes are double-sided in Bullet; back faces are skipped here.
+    bool BackFace(const ColliderSlot& slot, const btCollisionWorld::LocalShapeInfo& shapeInfo) const {
+        const std::size_t t = static_cast<std::size_t>(shapeInfo.m_triangleIndex) * 3;
+        if (t + 2 >= slot.shape.meshIndices.size()) return false;
+        const std::vector<btScalar>& v = slot.shape.meshVertices;
+        auto corner = [&](std::size_t k) {
+            const std::size_t i = static_cast<std::size_t>(slot.shape.meshIndices[t + k]) * 3;
+            return btVector3(v[i], v[i + 1], v[i + 2]);
+        };
+        const btVector3 faceNormal =
+            ColliderFrame(slot).getBasis() * (corner(1) - corner(0)).cross(corner(2) - corner(0));
+        return faceNormal.dot(direction) >= 0;
+    }
+
+    // One hit per collider: its nearest.
+    void Keep(ColliderSlot& slot, btScalar fraction, const btVector3& point, const btVector3& normal) {
+        for (World::CastHit& h : found) {
+            if (h.slot != &slot) continue;
+            if (fraction < h.fraction) h = World::CastHit{&slot, fraction, point, normal};
+            return;
+        }
+        found.push_back(World::CastHit{&slot, fraction, point, normal});
+    }
+};
+
+btVector3 WorldNormal(const btCollisionObject* o, const btVector3& normal, bool inWorldSpace) {
+    return inWorldSpace ? normal : o->getWorldTransform().getBasis() * normal;
+}
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    explicit RayCallback(CastQuery& q) : query(q) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return query.ObjectPasses(o) && query.OfferToRay(o);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        query.Record(r.m_collisionObject, r.m_localShapeInfo, r.m_hitFraction, query.from.lerp(query.to, r.m_hitFraction),
+                     WorldNormal(r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace));
+        return m_closestHitFraction; // keep collecting: starting inside rules a collider out later
+    }
+    CastQuery& query;
+};
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    explicit SweepCallback(CastQuery& q) : query(q) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return query.ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        query.Record(r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitFraction, r.m_hitPointLocal,
+                     WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace));
+        return m_closestHitFraction;
+    }
+    CastQuery& query;
+};
+
 } // namespace
 
 // ---- Set-up --------------------------------------------------------------------------------
@@ -286,6 +574,9 @@ World::World() {
     m_world->setForceUpdateAllAabbs(false);
     m_world->setGravity(btVector3(0, 0, 0)); // each body gets its gravity from us
     g_matrix = &m_matrix;
+    // Room for the hits of a busy cast, so that even the first ones allocate nothing.
+    m_castHits.reserve(32);
+    m_castStartsInside.reserve(32);
     gContactAddedCallback = &OnContactAdded;
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
@@ -1041,9 +1332,9 @@ void World::UpdateWheel(ColliderSlot& slot, float step) {
     options.layerMask = static_cast<int>(m_matrix.Row(slot.layer));
     options.hitTriggers = false;
     options.ignoreBody = body;
-    const std::vector<CastHit> hits = Cast(centre, centre - up * length, 0, options);
+    const std::vector<CastHit>& hits = Cast(centre, centre - up * length, 0, options);
     if (hits.empty()) return;
-    const CastHit& hit = hits.front();
+    const CastHit hit = hits.front();
 
     const btScalar extension = btClamped(hit.fraction * length - radius, btScalar(0), travel);
     const JointSpring& spring = w->m_suspensionSpring;
@@ -1309,120 +1600,35 @@ void World::InputUpdate() {
 
 // ---- Queries -------------------------------------------------------------------------------
 
-std::vector<World::CastHit> World::Cast(const btVector3& from, const btVector3& to, btScalar radius,
-                                        const CastOptions& options) {
-    std::vector<CastHit> found;
-    std::vector<ColliderSlot*> startsInside;
-    const btVector3 direction = to - from;
-    if (direction.length2() < btScalar(1e-20)) return found;
-
-    auto objectPasses = [&](const btCollisionObject* o) {
-        const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
-        if (!info) return false;
-        if (!(info->layerBits & static_cast<std::uint32_t>(options.layerMask))) return false;
-        if (!options.hitTriggers && info->trigger) return false;
-        if (options.ignoreBody && info->body == options.ignoreBody) return false;
-        return true;
-    };
-    auto record = [&](const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* shapeInfo, btScalar fraction,
-                      const btVector3& point, const btVector3& normal) {
-        const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
-        ColliderSlot* slot = info->collider;
-        if (!slot && info->body && shapeInfo) {
-            const int child = shapeInfo->m_triangleIndex;
-            if (child >= 0 && child < static_cast<int>(info->body->children.size()))
-                slot = info->body->children[static_cast<std::size_t>(child)];
-        }
-        if (!slot || !((static_cast<std::uint32_t>(options.layerMask) >> slot->layer) & 1u)) return;
-        if (!options.hitTriggers && slot->trigger) return;
-        if (radius > 0) {
-            if (slot->shape.triangleMesh && shapeInfo && shapeInfo->m_triangleIndex >= 0) {
-                // Sweeps against meshes are double-sided in Bullet; skip back faces here.
-                const std::size_t t = static_cast<std::size_t>(shapeInfo->m_triangleIndex) * 3;
-                if (t + 2 < slot->shape.meshIndices.size()) {
-                    const std::vector<btScalar>& v = slot->shape.meshVertices;
-                    auto corner = [&](std::size_t k) {
-                        const std::size_t i = static_cast<std::size_t>(slot->shape.meshIndices[t + k]) * 3;
-                        return btVector3(v[i], v[i + 1], v[i + 2]);
-                    };
-                    const btVector3 faceNormal =
-                        ColliderFrame(*slot).getBasis() * (corner(1) - corner(0)).cross(corner(2) - corner(0));
-                    if (faceNormal.dot(direction) >= 0) return;
-                }
-            }
-            if (fraction <= kStartFraction) {
-                startsInside.push_back(slot);
-                return;
-            }
-        }
-        for (CastHit& h : found) {
-            if (h.slot != slot) continue;
-            if (fraction < h.fraction) h = CastHit{slot, fraction, point, normal};
-            return;
-        }
-        found.push_back(CastHit{slot, fraction, point, normal});
-    };
+const std::vector<World::CastHit>& World::Cast(const btVector3& from, const btVector3& to, btScalar radius,
+                                               const CastOptions& options) {
+    m_castHits.clear();
+    m_castStartsInside.clear();
+    CastQuery query{from, to, to - from, radius, options, m_castHits, m_castStartsInside};
+    if (query.direction.length2() < btScalar(1e-20)) return m_castHits;
 
     if (radius <= 0) {
-        struct RayCallback final : btCollisionWorld::RayResultCallback {
-            std::function<bool(const btCollisionObject*)> passes;
-            std::function<void(const btCollisionObject*, const btCollisionWorld::LocalShapeInfo*, btScalar,
-                               const btVector3&, const btVector3&)>
-                record;
-            btVector3 from, to;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return passes(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            }
-            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-                const btVector3 normal = normalInWorldSpace
-                                             ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-                record(r.m_collisionObject, r.m_localShapeInfo, r.m_hitFraction, from.lerp(to, r.m_hitFraction), normal);
-                return m_closestHitFraction; // keep collecting: starting inside rules a collider out later
-            }
-        } callback;
-        callback.passes = objectPasses;
-        callback.record = record;
-        callback.from = from;
-        callback.to = to;
-        callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        RayCallback callback(query);
         m_world->rayTest(from, to, callback);
-        std::erase_if(found, [&](const CastHit& h) { return PointInside(*h.slot, from); });
+        std::erase_if(m_castHits, [&](const CastHit& h) { return PointInside(*h.slot, from); });
     } else {
-        struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-            std::function<bool(const btCollisionObject*)> passes;
-            std::function<void(const btCollisionObject*, const btCollisionWorld::LocalShapeInfo*, btScalar,
-                               const btVector3&, const btVector3&)>
-                record;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return passes(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            }
-            btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-                const btVector3 normal = normalInWorldSpace
-                                             ? r.m_hitNormalLocal
-                                             : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-                record(r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitFraction, r.m_hitPointLocal, normal);
-                return m_closestHitFraction;
-            }
-        } callback;
-        callback.passes = objectPasses;
-        callback.record = record;
+        SweepCallback callback(query);
         btSphereShape sphere(radius);
         m_world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                  btTransform(btQuaternion::getIdentity(), to), callback, 0);
-        std::erase_if(found, [&](const CastHit& h) {
-            return std::find(startsInside.begin(), startsInside.end(), h.slot) != startsInside.end();
+        std::erase_if(m_castHits, [&](const CastHit& h) {
+            return std::find(m_castStartsInside.begin(), m_castStartsInside.end(), h.slot) != m_castStartsInside.end();
         });
     }
-    std::sort(found.begin(), found.end(), [](const CastHit& a, const CastHit& b) {
+    std::sort(m_castHits.begin(), m_castHits.end(), [](const CastHit& a, const CastHit& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.slot->id < b.slot->id;
     });
-    if (!options.all && found.size() > 1) found.resize(1);
-    for (CastHit& h : found) {
+    if (!options.all && m_castHits.size() > 1) m_castHits.resize(1);
+    for (CastHit& h : m_castHits) {
         if (h.normal.length2() > btScalar(1e-20)) h.normal.normalize();
-        if (h.normal.dot(direction) > 0) h.normal = -h.normal; // face the caster
+        if (h.normal.dot(query.direction) > 0) h.normal = -h.normal; // face the caster
     }
-    return found;
+    return m_castHits;
 }
 
 RaycastHit World::ToRaycastHit(const CastHit& hit, btScalar length) {

@@ -185,7 +185,10 @@ public:
     };
     /// Hits from `from` to `to` (one per collider, nearest first; only the nearest unless
     /// `options.all`). radius 0 casts a ray, otherwise a sphere. Does not sync first.
-    std::vector<CastHit> Cast(const btVector3& from, const btVector3& to, btScalar radius, const CastOptions& options);
+    /// The hits live in a buffer of the world's that the next cast reuses (no allocation once
+    /// it has grown): read them before casting again.
+    const std::vector<CastHit>& Cast(const btVector3& from, const btVector3& to, btScalar radius,
+                                     const CastOptions& options);
     static RaycastHit ToRaycastHit(const CastHit& hit, btScalar length);
     /// World-space bounds of the collider as built; false when it is out of the world.
     bool ColliderBounds(const Collider* collider, btVector3& min, btVector3& max) const;
@@ -248,6 +251,9 @@ private:
     bool m_refilterAll = false;
     CollisionMatrix m_matrix;
     btVector3 m_gravity{0, btScalar(-9.81), 0};
+    // Cast buffers, kept between casts so that a cast allocates nothing (main thread only).
+    std::vector<CastHit> m_castHits;
+    std::vector<ColliderSlot*> m_castStartsInside;
 
 public:
     // ---- Contact pairs (public for the delivery code in the .cpp) ----

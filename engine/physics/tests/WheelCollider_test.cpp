@@ -69,6 +69,27 @@ TEST_F(WheelColliderTest, ACarOnFourWheelsSettlesAtRestAndStays) {
     EXPECT_LT(Quaternion::Angle(car.rb->GetTransform()->Rotation(), Quaternion::identity), 0.1f);
 }
 
+TEST_F(WheelColliderTest, ACarOnALargeGroundBoxStandsAtItsRestLength) {
+    // A 4 km box, as tracks use for flat ground; Bullet's own box test let the wheels sink.
+    for (const Vector3& spot : {Vector3(0, 0, 0), Vector3(400, 0, -300), Vector3(-1500, 0, 1700)}) {
+        GameObject* ground = StaticBox("ground", {0, -1, 0}, {4000, 2, 4000}, 10)->GetGameObject();
+        Car car = MakeCar(spot + Vector3(0, 1.4f, 0));
+        Step(250);
+        for (WheelCollider* w : car.wheels) {
+            WheelHit hit;
+            ASSERT_TRUE(w->GetGroundHit(hit)) << spot.x;
+            EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << spot.x;
+            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f) << spot.x;
+            EXPECT_NEAR(hit.force, 2000.0f * 9.81f / 4.0f, 50.0f) << spot.x;
+        }
+        const float expected = 0.4f + (0.15f - 4905.0f / 70000.0f) + 0.5f; // as on the mesh road
+        EXPECT_NEAR(car.rb->GetTransform()->Position().y, expected, 0.01f) << spot.x;
+        EXPECT_LT(car.rb->Velocity().Magnitude(), 0.01f) << spot.x;
+        Object::DestroyImmediate(ground);
+        Object::DestroyImmediate(car.rb->GetGameObject());
+    }
+}
+
 TEST_F(WheelColliderTest, WheelsGiveNoGripOrDriveByDefault) {
     StaticMesh("road", Grid(400.0f, 20), {0, 0, 0}, 10);
     Car car = MakeCar({0, 1.1f, 0});

@@ -1,6 +1,12 @@
 // One physics step of a race: two cars (convex hull body, trigger box, four wheels, the
 // force model's forces every step) on a 20,000-triangle static track mesh.
 // Target: under 100 us per step on one core.
+//
+// One ray as a wheel casts it (down from about a metre above the ground) onto a 4 km ground
+// box and onto the track mesh. Target on the box: under 0.5 us per ray, so that a car's four
+// wheel rays take a small part of the 5 us a physics step has at 2,000 times real time. The
+// mesh ray is mostly Bullet's walk of the mesh's tree; it is measured to be watched, and has
+// no target yet.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -16,7 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -137,5 +145,42 @@ void BM_PhysicsStepTwoCars(benchmark::State& state) {
     rt.Reset();
 }
 BENCHMARK(BM_PhysicsStepTwoCars)->Unit(benchmark::kMicrosecond);
+
+void BM_WheelRay(benchmark::State& state, bool onMesh) {
+    Runtime& rt = Runtime::Get();
+    rt.Reset();
+    Physics::Initialize();
+    const std::unique_ptr<Mesh> track = TrackMesh();
+    GameObject* ground = GameObject::Create("ground_0001_col");
+    ground->SetLayer(10);
+    if (onMesh) {
+        ground->AddComponent<MeshCollider>()->SetSharedMesh(track.get());
+    } else {
+        ground->GetTransform()->SetPosition({0, -1, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({4000, 2, 4000});
+    }
+    rt.TickFrames(1, 0.02);
+    // Spots spread over the ground: 150 m about the centre of the track, 1.9 km of the box.
+    const float reach = onMesh ? 150.0f : 1900.0f;
+    std::array<Vector3, 64> origins;
+    for (std::size_t i = 0; i < origins.size(); ++i) {
+        const float a = static_cast<float>(i) * 2.399963f; // golden angle
+        const float r = reach * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(origins.size()));
+        origins[i] = {r * std::cos(a), 1.0f, r * std::sin(a)};
+    }
+    std::size_t next = 0;
+    std::int64_t hits = 0;
+    for (auto _ : state) {
+        RaycastHit hit;
+        hits += Physics::Raycast(origins[next], Vector3::down, hit, 2.0f, 1 << 10);
+        next = (next + 1) % origins.size();
+        benchmark::DoNotOptimize(hit);
+    }
+    // Every ray lands: the ground is under all of the spots.
+    state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    rt.Reset();
+}
+BENCHMARK_CAPTURE(BM_WheelRay, ground_box, false)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_WheelRay, track_mesh, true)->Unit(benchmark::kNanosecond);
 
 } // namespace

@@ -260,12 +260,12 @@ TEST_F(PhysicsQueryTest, ResetRestoresGravityAndTheProjectMatrix) {
 TEST_F(PhysicsQueryTest, RaysHitBoxesOfAnySizeExactly) {
     // Down, slanted and horizontal rays near the centre of the top face and near its edge.
     // Bullet's own box test is off by millimetres at 100 m and misses outright at 4 km.
-    struct Ray {
+    struct RayCase {
         const char* name;
         Vector3 origin; // as fractions of the box size in x and z, metres in y
         Vector3 direction;
     };
-    const Ray rays[] = {
+    const RayCase rays[] = {
         {"down", {0.01f, 1, -0.004f}, {0, -1, 0}},
         {"down far", {0.45f, 1, -0.3f}, {0, -1, 0}},
         {"slanted", {0.01f, 1, 0.01f}, {-0.28f, -0.96f, 0.1f}},
@@ -276,7 +276,7 @@ TEST_F(PhysicsQueryTest, RaysHitBoxesOfAnySizeExactly) {
     for (float size : {1.0f, 100.0f, 4000.0f, 20000.0f}) {
         BoxCollider* box = GroundBox(size);
         Physics::SyncTransforms();
-        for (const Ray& ray : rays) {
+        for (const RayCase& ray : rays) {
             const std::string what = std::string(ray.name) + " onto a box of " + std::to_string(size) + " m";
             const bool horizontal = ray.direction.y == 0;
             // Horizontal rays start 5 m before the -x face.

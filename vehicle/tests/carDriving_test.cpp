@@ -108,4 +108,21 @@ TEST_F(CarDrivingTest, SteeredHardAtSpeedTheCarSlidesAboveNineMetresPerSecond) {
     EXPECT_TRUE(car->HasRearWheelOnGround());
 }
 
+TEST_F(CarDrivingTest, AtFullThrottleOnALongFlatGroundTheSpeedLevelsOffAtTheEngineForceOverTheDrag) {
+    MakeGround(0.0f, 3000.0f);
+    carController* car = MakeCar({0.0f, 0.6f, -2800.0f});
+    ASSERT_NE(car, nullptr);
+    Steps(100);
+    car->UpdateMotor(1.0f, false);
+    Steps(1500); // 30 s of game time, nine drag time constants
+    const float mass = car->GetComponent<engine::Rigidbody>()->Mass();
+    const float terminal = car->speedMax / (mass * 0.3f);
+    const float settled = car->MySpeed();
+    EXPECT_NEAR(settled, terminal, 0.03f * terminal);
+    Steps(100);
+    EXPECT_NEAR(car->MySpeed(), settled, 0.005f * terminal) << "it no longer gains";
+    EXPECT_EQ(car->gearCurrent, car->gearCount - 1);
+    EXPECT_NEAR(car->speedCurrent, 1.0f, 0.01f);
+}
+
 } // namespace carDriving_test

@@ -1,7 +1,8 @@
 #pragma once
 // A bumper holder of a race car ("FrontBumper" or "RearBumper", made by the graphics set-up
 // where the device has dynamic bumpers): the bumper mesh with its rest position and the two
-// corner nodes. Damage and falling off come with the car model.
+// corner nodes. Damage and falling off come with the car model; until then a hit is only
+// counted.
 
 #include "vehicle/carBase.h"
 
@@ -18,6 +19,8 @@ public:
 
     static constexpr const char* FRONTBUMPERNAME = "FrontBumper";
     static constexpr const char* REARBUMPERNAME = "RearBumper";
+    /// Impacts at this relative speed (m/s) or slower leave the bumpers alone.
+    static constexpr float MIN_BUMPER_COLLISION_MAGNITUDE = 7.5f;
 
     /// True for the rear holder.
     bool m_isBackBumper = false;
@@ -37,9 +40,15 @@ public:
     engine::Transform* GetRightNode() const { return m_rightNode.Get(); }
     void SetRightNode(engine::Transform* node) { m_rightNode = node; }
 
+    /// A hit at this bumper's end of the car, handed on by the car while the race runs.
+    void OnCollision(const engine::Collision& /*collision*/) { ++m_hitCount; }
+    /// The hits handed on so far.
+    int HitCount() const { return m_hitCount; }
+
 private:
     engine::Handle<engine::GameObject> m_bumperMesh;
     engine::Vector3 m_restPosition;
     engine::Handle<engine::Transform> m_leftNode;
     engine::Handle<engine::Transform> m_rightNode;
+    int m_hitCount = 0;
 };

@@ -22,6 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/ContactPoint.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -81,7 +82,11 @@ public:
     void Start() override;
     /// The engine force along the flat forward direction; the base car has no engine.
     virtual float calcEngine() { return 0.0f; }
+    /// By the other collider's layer: ditch (18) and terrain surface (31) set the surface, lap
+    /// triggers (21) count laps, checkpoints (12) count the direction and become the target;
+    /// tutorial nodes (tag "tutorial") go to the running tutorial.
     void OnTriggerEnter(engine::Collider* other) override;
+    /// Leaving a ditch or a terrain surface clears the off-track flag and the surface.
     void OnTriggerExit(engine::Collider* other) override;
     /// Places the wheels on the ground, sets the ground-contact flags, steers and spins them.
     virtual void UpdateWheels();
@@ -96,7 +101,10 @@ public:
     /// Called while a collision lasts in phases 6, 8, 9 and 10.
     virtual void OnContactStayImpl(const engine::Collision& /*collision*/) {}
 
+    /// In a running race and its replay, except with the ground: bumper and damage, the
+    /// subclass's reactions, sparks.
     void OnCollisionEnter(const engine::Collision& collision) override;
+    /// In phases 6, 8, 9 and 10: the wall scrape sound, then the subclass's reactions.
     void OnCollisionStay(const engine::Collision& collision) override;
 
     // ---- Force model ----
@@ -136,12 +144,50 @@ public:
     void ResetEffects() {}
     void SetParticlesEmit(bool /*on*/) {}
     void UpdateSparks() {}
+    /// Starts the sparks at `point` (world space); UpdateSparks stops them.
+    void PlaySparks(const engine::Vector3& /*point*/) {}
 
-    // ---- Track progress and collisions (the track world completes them) ----
-    void UpdateOutOfTrack() {}
-    void UpdateBumpers() {}
-    bool IsLapComplete(engine::GameObject* /*lapTrigger*/) const { return false; }
-    int GetCurrentTrackPercent() const { return 0; }
+    // ---- Track progress and collisions (carBase_Track.cpp) ----
+    // Trigger numbers: the digits after the first "_" of the object's name, as many as follow
+    // its last "_" ("lap_0004_mesh" is 4). A checkpoint counts with its CheckPoint's number.
+    // A name without such a number is warned about once and that trigger is not counted.
+
+    /// Counts the lap trigger `lapTrigger` (layer 21): forwards when it is the one after the
+    /// last one (after the last of the race, the first again), backwards otherwise; entering
+    /// the same trigger again changes nothing.
+    void MarkLapCheckPoint(engine::GameObject* lapTrigger);
+    /// True when every lap trigger of the race was counted forwards and the last one was the
+    /// expected one. The trigger is not read.
+    bool IsLapComplete(engine::GameObject* lapTrigger) const;
+    /// Counts the checkpoint `checkPoint` (layer 12) by the lap rule over the race's checkpoints.
+    void UpdateDirectionForward(engine::GameObject* checkPoint);
+    /// 0..1 along the track: the target checkpoint's number over the last checkpoint's (in the
+    /// tutorial both from m_progressOffset on). 0 without a target, without checkpoints, or
+    /// when the last number is 0 or less or equals the tutorial offset.
+    float GetTrackProgress() const;
+    /// GetTrackProgress clamped to 0..1 as a whole percentage (halves to even).
+    int GetCurrentTrackPercent() const;
+    /// Freezes the progress shown at the finish (tutorial).
+    void LockProgress() { m_dontUpdateProgress = true; }
+    void UnLockProgress() { m_dontUpdateProgress = false; }
+    /// True in a career, tournament or online race away from the parking track while the
+    /// target lies MINIMUM_CHECKPOINT_TO_REVERSE or more checkpoints behind the best one.
+    bool IsCheatingInReverse() const;
+    /// Metres from the line between the target's neighbours to the car's position plus
+    /// `posOffset`, horizontally; positive to the right of the track direction. 0 without a
+    /// target or when the line has no length.
+    float GetDistanceFromRoadCenter(const engine::Vector3& posOffset) const;
+    /// Once per running physics step: back to the track when too far from its centre line
+    /// (not on the parking track) or when falling with no ground below. Not in the tutorial.
+    void UpdateOutOfTrack();
+    /// Once per physics step with dynamic bumpers: the bumpers' pose is restored on the call
+    /// that brings doPostponedReset to 0.
+    void UpdateBumpers();
+    /// A bumper hit (running race), the damage window, the damage sound and, in a running
+    /// race, the damage of a beginning collision.
+    void OnContactBumper(const engine::Collision& collision);
+    /// Sparks at the first contact with a car or a wall when the car is fast enough.
+    void OnContactSparks(const engine::Collision& collision);
 
     // ---- Accessors ----
     engine::Transform* Body() const;
@@ -259,7 +305,10 @@ public:
     bool m_dontUpdateProgress = false;
     float damage = 0.0f;
     float damageTimer = 0.0f;
+    /// Physics steps left until the bumpers' pose is restored.
     int doPostponedReset = 0;
+    /// The first contact of the last collision that threw sparks (for debug drawing).
+    engine::ContactPoint m_lastSparkCollision;
 
 protected:
     carBase() = default;

@@ -203,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(DeviceClasses, SuspensionQualityTest,
 
 TEST_F(CarPartsTest, OnlyTheRearWheelsSetRearGroundContact) {
     // Full quality: a ground strip under the front axle only.
+    // Before the race runs: a running race would put back a car with no ground under its centre.
+    controller->gameCurrentState = GameState::GameCountDown;
     engine::GameObject* strip = MakeGround(0.0f, 1.0f);
     strip->GetTransform()->SetPosition({0.0f, -1.0f, 1.5f});
     engine::Physics::SyncTransforms();
@@ -257,6 +259,8 @@ TEST_F(CarPartsTest, GetPositionFromGroundCastsOneRayWithTheRearRightCollider) {
 // ---- Steering and spin ----
 
 TEST_F(CarPartsTest, SteerColumnsAreMadeRearFirstUnderEachWheelsParent) {
+    // Before the race runs: a running race would put back a car with no ground below.
+    controller->gameCurrentState = GameState::GameCountDown;
     carController* car = MakeCar();
     ASSERT_NE(car, nullptr);
     std::array<engine::Transform*, 4> parents{};

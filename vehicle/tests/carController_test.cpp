@@ -29,9 +29,11 @@ using MotorState = carController::eMotorState;
 class PlayerCar : public drift::testing::PlayerCarTest {
 protected:
     /// A player car after its start-up: resting on a ground box, or high in the air where
-    /// only gravity and the test's impulses move it.
+    /// only gravity and the test's impulses move it (with a small ground box 500 m below, so
+    /// that a running race does not take it for fallen off the world).
     carController* StartCar(bool onGround = true, const Quaternion& rotation = Quaternion::identity) {
         if (onGround) MakeGround();
+        else MakeGround(0.0f, 5.0f);
         carController* car = MakeCar(onGround ? Vector3(0.0f, 0.6f, 0.0f) : Vector3(0.0f, 500.0f, 0.0f), rotation);
         Steps(1);
         // The base set-up links the body model and the car audio; linking them the same way

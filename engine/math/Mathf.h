@@ -76,6 +76,25 @@ struct Mathf {
     static int FloorToInt(float f) { return ToInt(std::floor(f)); }
     /// Round, then to int (halves to even).
     static int RoundToInt(float f) { return ToInt(Round(f)); }
+    /// `value` truncated toward zero into the integer type T, for game figures (scores, points,
+    /// percentages, seconds): a value that is not finite gives 0, one beyond T's range gives
+    /// T's nearest limit. Round first where a figure is rounded.
+    template <std::integral T>
+    static T TruncateTo(float value) {
+        if (!std::isfinite(value)) {
+            return 0;
+        }
+        // The limits of every integer type up to 64 bits become floats without rounding
+        // inward (min is 0 or a power of two; max rounds up to a power of two or is exact),
+        // so these comparisons keep static_cast inside the type's range.
+        if (value <= static_cast<float>(std::numeric_limits<T>::min())) {
+            return std::numeric_limits<T>::min();
+        }
+        if (value >= static_cast<float>(std::numeric_limits<T>::max())) {
+            return std::numeric_limits<T>::max();
+        }
+        return static_cast<T>(value);
+    }
     /// 1 for zero and positive values, -1 for negative ones.
     static constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
 

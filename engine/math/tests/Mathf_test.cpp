@@ -59,6 +59,24 @@ TEST(Mathf, ToIntConversionsRoundTheRightWayAndSaturate) {
     EXPECT_EQ(Mathf::RoundToInt(std::nanf("")), 0);
 }
 
+TEST(Mathf, TruncateToDropsTheFractionClampsToTheTypeAndZeroesWhatIsNotFinite) {
+    const float nan = std::nanf("");
+    EXPECT_EQ(Mathf::TruncateTo<int>(2.9f), 2);
+    EXPECT_EQ(Mathf::TruncateTo<int>(-2.9f), -2);
+    EXPECT_EQ(Mathf::TruncateTo<int>(-5.0e9f), INT_MIN);
+    EXPECT_EQ(Mathf::TruncateTo<int>(2147483648.0f), INT_MAX);
+    EXPECT_EQ(Mathf::TruncateTo<int>(2147483520.0f), 2147483520); // the largest float below 2^31
+    EXPECT_EQ(Mathf::TruncateTo<long long>(99999997952.0f), 99999997952LL);
+    EXPECT_EQ(Mathf::TruncateTo<long long>(1.0e19f), LLONG_MAX);
+    EXPECT_EQ(Mathf::TruncateTo<long long>(-1.0e19f), LLONG_MIN);
+    EXPECT_EQ(Mathf::TruncateTo<unsigned char>(300.0f), 255);
+    EXPECT_EQ(Mathf::TruncateTo<unsigned>(-3.0f), 0u);
+    for (const float notFinite : {nan, Mathf::Infinity, Mathf::NegativeInfinity}) {
+        EXPECT_EQ(Mathf::TruncateTo<int>(notFinite), 0) << notFinite;
+        EXPECT_EQ(Mathf::TruncateTo<long long>(notFinite), 0) << notFinite;
+    }
+}
+
 TEST(Mathf, SignAbsMinMax) {
     EXPECT_EQ(Mathf::Sign(0.0f), 1.0f);
     EXPECT_EQ(Mathf::Sign(-0.0f), 1.0f);

@@ -273,6 +273,10 @@ std::optional<std::string> Language::GetCultureForCurrentLanguage() {
     }
 }
 
+const engine::Culture& Language::GetCurrentCulture() {
+    return engine::Culture::FromName(GetCultureForCurrentLanguage().value_or(""));
+}
+
 LanguageCode Language::LanguageNameToCode(engine::SystemLanguage systemLanguage) {
     using engine::SystemLanguage;
     switch (systemLanguage) {

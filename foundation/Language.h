@@ -18,6 +18,7 @@
 #include "foundation/LocalizationSettings.h"
 
 #include "engine/data/Application.h"
+#include "engine/text/Culture.h"
 
 #include <functional>
 #include <optional>
@@ -78,6 +79,10 @@ public:
     /// The formatting culture name of the current language ("en-US" for EN); none, with the
     /// warning "Not a valid language code", for a language without one.
     static std::optional<std::string> GetCultureForCurrentLanguage();
+    /// The formatting culture of the current language (engine::Culture::FromName of the name
+    /// above): its separators for numbers people read ("N0" labels) and for dates. The
+    /// invariant culture when the language has none.
+    static const engine::Culture& GetCurrentCulture();
     /// The language code of a device language; N for Unknown.
     static LanguageCode LanguageNameToCode(engine::SystemLanguage systemLanguage);
 

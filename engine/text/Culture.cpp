@@ -21,11 +21,13 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-Culture MakeCulture(std::string name, char32_t decimalSeparator, std::string groupSeparator) {
+Culture MakeCulture(std::string name, char32_t decimalSeparator, std::string groupSeparator,
+                    std::string dateSeparator) {
     Culture culture;
     culture.name = std::move(name);
     culture.decimalSeparator = decimalSeparator;
     culture.groupSeparator = std::move(groupSeparator);
+    culture.dateSeparator = std::move(dateSeparator);
     return culture;
 }
 
@@ -43,10 +45,18 @@ const Culture& Culture::Invariant() {
 }
 
 const Culture& Culture::FromName(std::string_view name) {
-    static const std::array<Culture, 3> named = {
-        MakeCulture("en-US", U'.', ","),
-        MakeCulture("de-DE", U',', "."),
-        MakeCulture("fr-FR", U',', "\u00A0"),
+    // The cultures of the game's ten languages.
+    static const std::array<Culture, 10> named = {
+        MakeCulture("en-US", U'.', ",", "/"),
+        MakeCulture("de-DE", U',', ".", "."),
+        MakeCulture("fr-FR", U',', "\u00A0", "/"),
+        MakeCulture("es-ES", U',', ".", "/"),
+        MakeCulture("it-IT", U',', ".", "/"),
+        MakeCulture("ja-JP", U'.', ",", "/"),
+        MakeCulture("ko-KR", U'.', ",", "-"),
+        MakeCulture("pt-PT", U',', "\u00A0", "/"),
+        MakeCulture("ru-RU", U',', "\u00A0", "."),
+        MakeCulture("zh-CN", U'.', ",", "/"),
     };
     if (name.empty()) return Invariant();
     for (const Culture& culture : named) {

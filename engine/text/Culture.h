@@ -1,6 +1,6 @@
 #pragma once
-// Number-formatting conventions of a culture: the separators and signs that
-// FormatCulture and ToString write. Parsing is always invariant.
+// Formatting conventions of a culture: the separators and signs that FormatCulture, ToString
+// and FormatDate write. Parsing is always invariant.
 
 #include <string>
 #include <string_view>
@@ -16,15 +16,22 @@ struct Culture {
     /// Digits per group; 0 or less writes no group separators.
     int groupSize = 3;
     std::string negativeSign = "-";
+    /// UTF-8 text that FormatDate writes for each "/" of a date pattern.
+    std::string dateSeparator = "/";
 
     /// decimalSeparator encoded as UTF-8.
     std::string DecimalSeparatorText() const;
 
-    /// '.' decimal, ',' group of 3, '-' sign: the culture of FormatFloat, Format and ToString.
+    /// '.' decimal, ',' group of 3, '-' sign, '/' date separator: the culture of FormatFloat,
+    /// Format and ToString, and of every text a machine reads back.
     static const Culture& Invariant();
-    /// "en-US", "de-DE" (',' decimal, '.' group) or "fr-FR" (',' decimal, U+00A0 group);
-    /// names compare without regard to case. "" is the invariant culture; any other
-    /// name logs a warning and gives the invariant culture.
+    /// One of the named cultures below (decimal, group and date separator); names compare
+    /// without regard to case. "" is the invariant culture; any other name logs a warning
+    /// and gives the invariant culture.
+    ///   en-US  .  ,  /        es-ES  ,  .  /        ko-KR  .  ,  -
+    ///   de-DE  ,  .  .        it-IT  ,  .  /        pt-PT  ,  NBSP  /
+    ///   fr-FR  ,  NBSP  /     ja-JP  .  ,  /        ru-RU  ,  NBSP  .
+    ///   zh-CN  .  ,  /        (NBSP is U+00A0, the no-break space)
     static const Culture& FromName(std::string_view name);
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TextAsset.h"
+#include "engine/text/StringFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,29 @@ TEST_F(LanguageFixture, SwitchingByCodeAndByText) {
     EXPECT_TRUE(Language::SwitchLanguage("xx")) << "an unknown text code means English, which is supported";
     EXPECT_TRUE(log.Has(LogLevel::Error, "ERORR: There is no language: [XX]"));
     EXPECT_EQ(Language::CurrentLanguage(), LanguageCode::EN);
+}
+
+TEST_F(LanguageFixture, EveryGameLanguageFormatsWithItsOwnCulture) {
+    struct Case {
+        const char* code;
+        const char* culture;
+        const char* grouped;  // 1234567 with "N0"
+    };
+    const std::vector<Case> cases = {
+        {"EN", "en-US", "1,234,567"}, {"DE", "de-DE", "1.234.567"}, {"ES", "es-ES", "1.234.567"},
+        {"FR", "fr-FR", "1\u00A0234\u00A0567"}, {"IT", "it-IT", "1.234.567"}, {"JA", "ja-JP", "1,234,567"},
+        {"KO", "ko-KR", "1,234,567"}, {"PT", "pt-PT", "1\u00A0234\u00A0567"}, {"RU", "ru-RU", "1\u00A0234\u00A0567"},
+        {"ZH", "zh-CN", "1,234,567"},
+    };
+    WriteSettings();
+    for (const Case& c : cases) WriteSheet(c.code, "MAIN", {{"hello", c.code}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(Language::SwitchLanguage(std::string_view(c.code)));
+        EXPECT_EQ(Language::GetCurrentCulture().name, c.culture);
+        EXPECT_EQ(engine::FormatCulture(Language::GetCurrentCulture(), "{0:N0}", 1234567), c.grouped);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << "every culture name is in the engine's table";
 }
 
 TEST_F(LanguageFixture, ASwitchRereadsTheFiles) {

@@ -11,7 +11,9 @@
 #include "vehicle/RecordListSorter.h"
 #include "vehicle/SESSION.h"
 
+#include "engine/data/FileSystem.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/data/Resources.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/text/StringFormat.h"
 
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -45,6 +48,7 @@ protected:
     }
     void TearDown() override {
         VxPlugin::VxTime::ResetForTesting();
+        engine::Resources::SetRoot("");
         Language::ResetForTesting();
         GameTest::TearDown();
     }
@@ -333,6 +337,29 @@ TEST_F(ScoreTest, TheFiveScoreLinesFieldByField) {
     EXPECT_EQ(SCORE::GetLocalTrackScore(0).at(0).date, "25.03.07");
     EXPECT_EQ(SCORE::GetLocalTrackScore(0).at(0).name, "A#B");
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+TEST_F(ScoreTest, AHashInTheCarsNameStaysOutOfTheScoreLine) {
+    // The committed resources with an English car name that holds "#".
+    const std::filesystem::path shipped = engine::Resources::Folder();
+    const std::filesystem::path resources = std::filesystem::path(DataFolder()) / "assets/Resources";
+    std::filesystem::create_directories(resources / "Settings");
+    std::filesystem::copy(shipped / "Languages", resources / "Languages");
+    std::filesystem::copy_file(shipped / "Settings/GameKeys.json", resources / "Settings/GameKeys.json");
+    const std::filesystem::path english = resources / "Languages/EN_MAIN.xml";
+    std::string xml = *engine::File::ReadAllText(english.string());
+    const std::string entry = "<entry name=\"car14_name\">Kodora Turbo</entry>";
+    ASSERT_NE(xml.find(entry), std::string::npos);
+    xml.replace(xml.find(entry), entry.size(), "<entry name=\"car14_name\">Kodora #1</entry>");
+    ASSERT_TRUE(engine::File::WriteAllText(english.string(), xml));
+    engine::Resources::SetRoot(DataFolder() + "/assets");
+    Language::ResetForTesting();
+    ASSERT_TRUE(Language::SwitchLanguage(LanguageCode::EN));
+    engine::PlayerPrefs::SetString(VxPlugin::VxSystemInfo::UUID_KEY, "device-1");
+
+    const std::string line = SCORE::FormattedGetDataForCombo("AB");
+    EXPECT_EQ(line.substr(0, line.find("#0#")), "device-1#Headless#AB#Kodora 1");
+    EXPECT_EQ(std::count(line.begin(), line.end(), '#'), 16);
 }
 
 TEST_F(ScoreTest, AScoreLineRequestOutsideItsKindsIsSentAsTheFirstKind) {

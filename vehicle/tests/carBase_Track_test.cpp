@@ -301,7 +301,7 @@ TEST_F(CarContacts, NamesWithoutANumberAreWarnedAboutOnceAndLeftOutOfTheirCount)
         // A checkpoint trigger counts only with a CheckPoint; one whose name gave it no number
         // warned when it read its name and is left out silently here.
         {"cp_0002", 12, false, "carBase.OnTriggerEnter: the checkpoint trigger \"cp_0002\" (layer 12) has no CheckPoint"},
-        {"cp_00b2", 12, true, "CheckPoint: no sequence number in the name \"cp_00b2\""},
+        {"cp_00b2", 12, true, "CheckPoint.Awake: the name \"cp_00b2\" has no four-digit number"},
     };
     engine::Collider* first = Trigger("lap_0001_mesh", 21);
     engine::Collider* second = Trigger("lap_0002_mesh", 21);

@@ -29,6 +29,7 @@ bool Component::CompareTag(std::string_view tag) const { return GetTag() == tag;
 void Behaviour::SetEnabled(bool value) {
     if (m_enabled == value) return;
     m_enabled = value;
+    EnabledChanged();
     auto* mb = dynamic_cast<MonoBehaviour*>(this);
     if (!mb || !m_gameObject || !m_gameObject->ActiveInHierarchy()) return;
     if (value)

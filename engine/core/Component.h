@@ -70,6 +70,8 @@ public:
 
 protected:
     friend class Runtime;
+    /// Runs inside SetEnabled when the flag changed, before any enable or disable callback.
+    virtual void EnabledChanged() {}
     bool m_enabled = true;
 };
 

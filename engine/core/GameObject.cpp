@@ -29,7 +29,9 @@ void GameObject::SetLayer(int layer) {
         Log::Error("A game object can only be in one layer from 0 to 31; " + std::to_string(layer) + " refused.", this);
         return;
     }
+    if (layer == m_layer) return;
     m_layer = layer;
+    m_transform->NoteObjectChange();
 }
 
 GameObject* GameObject::ParentObject() const {
@@ -67,7 +69,9 @@ void GameObject::MarkAsTemplate() {
 bool GameObject::IsTemplate() const { return m_transform->GetRoot()->GetGameObject()->m_template; }
 
 void GameObject::RefreshActiveInHierarchy() {
-    m_activeInHierarchy = m_activeSelf && ParentAllowsActive();
+    const bool active = m_activeSelf && ParentAllowsActive();
+    if (active != m_activeInHierarchy) m_transform->NoteObjectChange();
+    m_activeInHierarchy = active;
     for (Transform* child : m_transform->Children()) child->GetGameObject()->RefreshActiveInHierarchy();
 }
 

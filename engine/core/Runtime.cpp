@@ -249,6 +249,7 @@ void Runtime::OnActiveChanged(GameObject* root, bool nowActive) {
         const bool active = go->ActiveSelf() && go->ParentAllowsActive();
         if (active != go->ActiveInHierarchy()) {
             go->m_activeInHierarchy = active;
+            go->GetTransform()->NoteObjectChange();
             changed.emplace_back(go);
         }
     }
@@ -363,7 +364,10 @@ void Runtime::DestroyGameObjectNow(GameObject* root) {
         GameObject* go = it->Get();
         if (!go || !go->m_destroyPending) continue;
         Transform* t = go->GetTransform();
-        for (Transform* child : std::vector<Transform*>(t->m_children)) child->m_parent = nullptr;
+        for (Transform* child : std::vector<Transform*>(t->m_children)) {
+            child->m_parent = nullptr;
+            child->Touch(); // one that a callback moved in survives as a root
+        }
         t->m_children.clear();
         t->DetachFromParent();
         if (go->m_listIndex < m_objects.size() && m_objects[go->m_listIndex] == go) m_objects[go->m_listIndex] = nullptr;

@@ -7,8 +7,41 @@
 
 namespace engine {
 
+namespace {
+// The watched transforms that changed since the list was last taken; each knows its place.
+std::vector<Transform*>& ChangedWatched() {
+    static auto* list = new std::vector<Transform*>(); // never freed: transforms may outlive statics
+    return *list;
+}
+} // namespace
+
+Transform::~Transform() {
+    if (m_listIndex == kNotListed) return;
+    // Out of the list (the last one takes the place), so that nobody meets a freed transform.
+    std::vector<Transform*>& list = ChangedWatched();
+    Transform* last = list.back();
+    list[m_listIndex] = last;
+    last->m_listIndex = m_listIndex;
+    list.pop_back();
+}
+
+void Transform::List() {
+    if (m_listIndex != kNotListed) return;
+    std::vector<Transform*>& list = ChangedWatched();
+    m_listIndex = static_cast<std::uint32_t>(list.size());
+    list.push_back(this);
+}
+
+void Transform::TakeWatchedChanges(std::vector<Transform*>& out) {
+    std::vector<Transform*>& list = ChangedWatched();
+    for (Transform* t : list) t->m_listIndex = kNotListed;
+    out.clear();
+    out.swap(list); // the two buffers take turns, so taking allocates nothing once grown
+}
+
 void Transform::AttachTo(Transform* parent, int index) {
     m_parent = parent;
+    Touch();
     if (!parent) return;
     auto& siblings = parent->m_children;
     if (index < 0 || index > static_cast<int>(siblings.size())) index = static_cast<int>(siblings.size());
@@ -19,6 +52,7 @@ void Transform::DetachFromParent() {
     if (!m_parent) return;
     std::erase(m_parent->m_children, this);
     m_parent = nullptr;
+    Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -43,8 +77,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPositionAndRotation(worldPos, worldRot);
         Vector3 parentScale = parent ? parent->LossyScale() : Vector3::one;
         auto divide = [](float a, float b) { return b == 0.0f ? a : a / b; };
-        m_localScale = Vector3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                               divide(worldScale.z, parentScale.z));
+        SetLocalScale(Vector3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                              divide(worldScale.z, parentScale.z)));
     }
     const bool nowActive = go->ActiveSelf() && go->ParentAllowsActive();
     if (nowActive != wasActive) Runtime::Get().OnActiveChanged(go, nowActive);
@@ -125,7 +159,7 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    m_localPosition = m_parent ? m_parent->WorldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    SetLocalPosition(m_parent ? m_parent->WorldToLocalMatrix().MultiplyPoint3x4(p) : p);
 }
 
 Quaternion Transform::Rotation() const {
@@ -133,7 +167,7 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    m_localRotation = m_parent ? Quaternion::Inverse(m_parent->Rotation()) * q : q;
+    SetLocalRotation(m_parent ? Quaternion::Inverse(m_parent->Rotation()) * q : q);
 }
 
 Vector3 Transform::LossyScale() const {
@@ -162,7 +196,7 @@ void Transform::Translate(const Vector3& offset, const Transform* relativeTo) {
 void Transform::Rotate(const Vector3& eulers, Space space) {
     const Quaternion q = Quaternion::Euler(eulers);
     if (space == Space::Self)
-        m_localRotation = m_localRotation * q;
+        SetLocalRotation(m_localRotation * q);
     else
         SetRotation(q * Rotation());
 }

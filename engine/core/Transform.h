@@ -1,12 +1,22 @@
 #pragma once
 // Position, rotation and scale of a game object, relative to its parent.
 // World space is the scene's; local space is the parent's. Angles in degrees.
+//
+// Change tracking, for systems that mirror transforms (the physics world) and must not redo
+// work for what stood still:
+// - every change of the local pose, the scale or the parent gives the transform a new change
+//   stamp from one process-wide count, so "did anything on this chain change since stamp S"
+//   is one integer per node;
+// - a watched transform is listed when it gets a new stamp or its object's layer or activity
+//   changes, until the list is taken; TakeWatchedChanges hands the list over. A watch stays
+//   until Unwatch (the watcher drops the ones it no longer needs when it meets them there).
 
 #include "engine/core/Component.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +28,7 @@ class Transform final : public Component {
     ENGINE_CLASS(Transform, Component)
 public:
     Transform() = default;
+    ~Transform() override;
 
     // ---- Hierarchy ----
     Transform* GetParent() const { return m_parent; }
@@ -40,14 +51,23 @@ public:
 
     // ---- Local pose ----
     const Vector3& LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(const Vector3& p) { m_localPosition = p; }
+    void SetLocalPosition(const Vector3& p) {
+        m_localPosition = p;
+        Touch();
+    }
     const Quaternion& LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(const Quaternion& q) { m_localRotation = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        m_localRotation = q;
+        Touch();
+    }
     const Vector3& LocalScale() const { return m_localScale; }
-    void SetLocalScale(const Vector3& s) { m_localScale = s; }
+    void SetLocalScale(const Vector3& s) {
+        m_localScale = s;
+        Touch();
+    }
     /// Local rotation as Euler angles in 0..360.
     Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { m_localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     // ---- World pose ----
     Vector3 Position() const;
@@ -94,17 +114,53 @@ public:
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
     void LookAt(const Transform* target, const Vector3& worldUp = Vector3::up);
 
+    // ---- Change tracking (main thread only) ----
+    /// The stamp of this transform's last change of local pose, scale or parent; stamps only
+    /// rise, across all transforms.
+    std::uint64_t ChangeStamp() const { return m_changeStamp; }
+    /// The latest stamp handed out: whatever changes from now on gets a higher one.
+    static std::uint64_t LatestChangeStamp() { return s_latestStamp; }
+    /// Whether `t` and every parent of it kept their stamps up to `stamp`.
+    static bool ChainUnchangedSince(const Transform* t, std::uint64_t stamp) {
+        for (; t; t = t->m_parent)
+            if (t->m_changeStamp > stamp) return false;
+        return true;
+    }
+    void Watch() { m_watched = true; }
+    void Unwatch() { m_watched = false; }
+    bool IsWatched() const { return m_watched; }
+    /// Moves the watched transforms that changed since the last call into `out` (its old
+    /// contents are dropped), each once.
+    static void TakeWatchedChanges(std::vector<Transform*>& out);
+    /// Lists the transform (when watched) without a new stamp: its object's layer or
+    /// activity changed.
+    void NoteObjectChange() {
+        if (m_watched) List();
+    }
+
 private:
     friend class GameObject;
     friend class Runtime;
     void AttachTo(Transform* parent, int index);
     void DetachFromParent();
+    void Touch() {
+        m_changeStamp = ++s_latestStamp;
+        if (m_watched) List();
+    }
+    void List();
+
+    static constexpr std::uint32_t kNotListed = ~0u;
+    inline static std::uint64_t s_latestStamp = 0;
 
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     Vector3 m_localPosition = Vector3::zero;
     Quaternion m_localRotation = Quaternion::identity;
     Vector3 m_localScale = Vector3::one;
+    std::uint64_t m_changeStamp = 0;
+    bool m_watched = false;
+    /// Place in the list of changed watched transforms.
+    std::uint32_t m_listIndex = kNotListed;
 };
 
 } // namespace engine

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -87,4 +91,109 @@ TEST_F(TransformTest, RotateTranslateAndLookAt) {
     EXPECT_TRUE(Near(t->Position(), Vector3(2, 0, -2)));
     EXPECT_TRUE(Near(t->Forward(), Vector3::right));
     EXPECT_NEAR(t->EulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST_F(TransformTest, EveryChangeOfPoseScaleOrParentGivesANewStampAndReadsDoNot) {
+    Transform* other = GameObject::Create("other")->GetTransform();
+    struct Case {
+        const char* what;
+        void (*change)(Transform* t, Transform* parent);
+    };
+    const Case cases[] = {
+        {"SetLocalPosition", [](Transform* t, Transform*) { t->SetLocalPosition(Vector3(1, 2, 3)); }},
+        {"SetLocalRotation", [](Transform* t, Transform*) { t->SetLocalRotation(Quaternion::Euler(0, 10, 0)); }},
+        {"SetLocalScale", [](Transform* t, Transform*) { t->SetLocalScale(Vector3(2, 1, 1)); }},
+        {"SetLocalEulerAngles", [](Transform* t, Transform*) { t->SetLocalEulerAngles(Vector3(5, 0, 0)); }},
+        {"SetPosition", [](Transform* t, Transform*) { t->SetPosition(Vector3(4, 0, 0)); }},
+        {"SetRotation", [](Transform* t, Transform*) { t->SetRotation(Quaternion::Euler(0, 0, 30)); }},
+        {"Translate", [](Transform* t, Transform*) { t->Translate(Vector3(0, 0, 1)); }},
+        {"Rotate", [](Transform* t, Transform*) { t->Rotate(Vector3(0, 15, 0)); }},
+        {"RotateAround", [](Transform* t, Transform*) { t->RotateAround(Vector3::zero, Vector3::up, 45); }},
+        {"LookAt", [](Transform* t, Transform*) { t->LookAt(Vector3(0, 0, 100)); }},
+        {"SetParent", [](Transform* t, Transform* p) { t->SetParent(p); }},
+        {"SetParent to the root", [](Transform* t, Transform*) { t->SetParent(nullptr, false); }},
+        {"DetachChildren of the parent", [](Transform* t, Transform* p) {
+             t->SetParent(p);
+             const std::uint64_t attached = t->ChangeStamp();
+             p->DetachChildren();
+             EXPECT_GT(t->ChangeStamp(), attached);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = child->ChangeStamp();
+        c.change(child, other);
+        EXPECT_GT(child->ChangeStamp(), before) << c.what;
+        EXPECT_EQ(child->ChangeStamp(), Transform::LatestChangeStamp()) << c.what;
+    }
+
+    const std::uint64_t stamp = child->ChangeStamp();
+    (void)child->Position();
+    (void)child->Rotation();
+    (void)child->LossyScale();
+    (void)child->LocalToWorldMatrix();
+    (void)child->TransformPoint(Vector3::one);
+    EXPECT_EQ(child->ChangeStamp(), stamp);
+    EXPECT_EQ(Transform::LatestChangeStamp(), stamp);
+}
+
+TEST_F(TransformTest, AChainIsUnchangedUntilOneOfItsTransformsChanges) {
+    child->SetParent(parent);
+    Transform* grandchild = GameObject::Create("grandchild")->GetTransform();
+    grandchild->SetParent(child);
+    Transform* stranger = GameObject::Create("stranger")->GetTransform();
+
+    std::uint64_t since = Transform::LatestChangeStamp();
+    stranger->SetPosition(Vector3(9, 9, 9)); // not on the chain
+    EXPECT_TRUE(Transform::ChainUnchangedSince(grandchild, since));
+    parent->SetLocalScale(Vector3(3, 3, 3)); // two levels up
+    EXPECT_FALSE(Transform::ChainUnchangedSince(grandchild, since));
+
+    since = Transform::LatestChangeStamp();
+    child->SetParent(stranger); // the chain itself changes
+    EXPECT_FALSE(Transform::ChainUnchangedSince(grandchild, since));
+    since = Transform::LatestChangeStamp();
+    parent->SetPosition(Vector3::zero); // off the chain now
+    EXPECT_TRUE(Transform::ChainUnchangedSince(grandchild, since));
+}
+
+TEST_F(TransformTest, WatchedTransformsAreListedOnceWhenTheyOrTheirObjectChange) {
+    child->SetParent(parent);
+    std::vector<Transform*> changed;
+    Transform::TakeWatchedChanges(changed); // whatever earlier tests left
+    parent->Watch();
+    child->Watch();
+    Transform* plain = GameObject::Create("plain")->GetTransform();
+
+    plain->SetPosition(Vector3(1, 0, 0)); // not watched
+    parent->SetPosition(Vector3(1, 0, 0));
+    parent->SetLocalScale(Vector3(2, 2, 2));
+    Transform::TakeWatchedChanges(changed);
+    EXPECT_EQ(changed, std::vector<Transform*>{parent});
+    Transform::TakeWatchedChanges(changed);
+    EXPECT_TRUE(changed.empty());
+
+    // Layer and activity: listed without a new stamp; a layer set to what it was is no change.
+    const std::uint64_t stamp = child->ChangeStamp();
+    child->GetGameObject()->SetLayer(0);
+    Transform::TakeWatchedChanges(changed);
+    EXPECT_TRUE(changed.empty());
+    child->GetGameObject()->SetLayer(7);
+    Transform::TakeWatchedChanges(changed);
+    EXPECT_EQ(changed, std::vector<Transform*>{child});
+    parent->GetGameObject()->SetActive(false); // the child's activity in the hierarchy goes too
+    Transform::TakeWatchedChanges(changed);
+    EXPECT_EQ(changed.size(), 2u);
+    EXPECT_EQ(std::count(changed.begin(), changed.end(), child), 1);
+    EXPECT_EQ(child->ChangeStamp(), stamp);
+
+    // A listed transform that is freed leaves the list; an unwatched one is not listed.
+    Transform* doomed = GameObject::Create("doomed")->GetTransform();
+    doomed->Watch();
+    doomed->SetPosition(Vector3::one);
+    parent->Unwatch();
+    parent->SetPosition(Vector3::zero);
+    child->SetPosition(Vector3::zero);
+    Object::DestroyImmediate(doomed->GetGameObject());
+    Transform::TakeWatchedChanges(changed);
+    EXPECT_EQ(changed, std::vector<Transform*>{child});
 }

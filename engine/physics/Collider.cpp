@@ -21,7 +21,9 @@ void Collider::SetIsTrigger(bool trigger) {
     MarkChanged();
 }
 
-void Collider::MarkChanged() { physics_detail::World::Get().MarkDirty(); }
+void Collider::MarkChanged() { physics_detail::World::Get().ColliderChanged(this); }
+
+void Collider::EnabledChanged() { physics_detail::World::Get().ColliderToggled(this); }
 
 Rigidbody* Collider::AttachedRigidbody() const {
     return m_gameObject ? m_gameObject->GetComponentInParent<Rigidbody>(true) : nullptr;

@@ -68,6 +68,7 @@ protected:
 
 private:
     friend class physics_detail::World;
+    void EnabledChanged() override;
     /// Describes the shape to build.
     virtual void FillGeometry(physics_detail::ColliderGeometry& out) const = 0;
     /// Runs once when the world first sees the collider on its object: fits unset

@@ -608,6 +608,7 @@ void World::AddCollider(Collider* collider) {
     slot->id = m_nextId++;
     slot->collider = collider;
     collider->m_slot = slot.get();
+    Queue(*slot);
     m_colliders.push_back(std::move(slot));
     m_dirty = true;
 }
@@ -617,6 +618,8 @@ void World::RemoveCollider(Collider* collider) {
     if (!slot) return;
     Extract(*slot);
     collider->m_slot = nullptr;
+    if (slot->queued) std::erase(m_queue, slot);
+    SetAttached(*slot, false);
     auto it = std::find_if(m_colliders.begin(), m_colliders.end(),
                            [slot](const std::unique_ptr<ColliderSlot>& s) { return s.get() == slot; });
     if (it != m_colliders.end()) m_colliders.erase(it);
@@ -651,6 +654,31 @@ void World::DetachChildren(BodySlot& body) {
         if (slot->owner == &body) Extract(*slot);
 }
 
+void World::Queue(ColliderSlot& slot) {
+    if (slot.queued) return;
+    slot.queued = true;
+    m_queue.push_back(&slot);
+}
+
+void World::ColliderChanged(Collider* collider) {
+    if (collider->m_slot) Queue(*collider->m_slot);
+    m_dirty = true;
+}
+
+void World::ColliderToggled(Collider* collider) {
+    if (collider->m_slot) Queue(*collider->m_slot);
+}
+
+void World::SetAttached(ColliderSlot& slot, bool attached) {
+    if (slot.attached == attached) return;
+    slot.attached = attached;
+    const auto byId = [](const ColliderSlot* a, const ColliderSlot* b) { return a->id < b->id; };
+    if (attached)
+        m_attached.insert(std::lower_bound(m_attached.begin(), m_attached.end(), &slot, byId), &slot);
+    else
+        std::erase(m_attached, &slot);
+}
+
 void World::EnsureSeen(Collider* collider) {
     ColliderSlot* slot = collider->m_slot;
     if (!slot || slot->seen || !collider->GetGameObject()) return;
@@ -667,11 +695,57 @@ void World::EnsureMass(Rigidbody* rb) {
 
 void World::SyncAll() {
     SyncBodyPoses();
-    // By index: fitting a collider may not add or remove others, but stay safe.
-    for (std::size_t i = 0; i < m_colliders.size(); ++i) SyncCollider(*m_colliders[i]);
+    QueueWatchedChanges();
+    if (m_refilterAll || m_bodyGeneration != m_syncedGeneration) {
+        // Owners or filtering may have changed anywhere: every collider gets a full look.
+        m_syncedGeneration = m_bodyGeneration;
+        for (ColliderSlot* slot : m_queue) slot->queued = false;
+        m_queue.clear();
+        // By index: fitting a collider may not add or remove others, but stay safe.
+        for (std::size_t i = 0; i < m_colliders.size(); ++i) SyncCollider(*m_colliders[i], true);
+    } else {
+        CollectSyncList();
+        for (ColliderSlot* slot : m_syncList) {
+            const bool full = slot->queued;
+            slot->queued = false;
+            SyncCollider(*slot, full);
+        }
+    }
     for (std::size_t i = 0; i < m_bodies.size(); ++i) SyncBody(*m_bodies[i]);
     m_refilterAll = false;
     m_dirty = false;
+}
+
+void World::QueueWatchedChanges() {
+    Transform::TakeWatchedChanges(m_changedTransforms);
+    for (Transform* changed : m_changedTransforms) {
+        // The colliders that still hang from it watch it again after their look.
+        changed->Unwatch();
+        m_walk.clear();
+        m_walk.push_back(changed);
+        while (!m_walk.empty()) {
+            const Transform* t = m_walk.back();
+            m_walk.pop_back();
+            for (const auto& component : t->GetGameObject()->Components())
+                if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->m_slot) Queue(*c->m_slot);
+            for (const Transform* child : t->Children()) m_walk.push_back(child);
+        }
+    }
+}
+
+void World::CollectSyncList() {
+    // In creation order, as a sync of everything would go: the order of inserts decides the
+    // order of a body's children and of Bullet's pairs.
+    m_syncList.clear();
+    m_syncList.insert(m_syncList.end(), m_queue.begin(), m_queue.end());
+    m_queue.clear();
+    if (m_syncList.empty()) {
+        m_syncList.insert(m_syncList.end(), m_attached.begin(), m_attached.end());
+        return;
+    }
+    for (ColliderSlot* slot : m_attached)
+        if (!slot->queued) m_syncList.push_back(slot);
+    std::sort(m_syncList.begin(), m_syncList.end(), [](const ColliderSlot* a, const ColliderSlot* b) { return a->id < b->id; });
 }
 
 void World::SyncBodyPoses() {
@@ -691,9 +765,15 @@ void World::SyncBodyPoses() {
         if (live != body.live || go != body.object) {
             body.live = live;
             body.object = go;
+            body.hasPose = false;
             ++m_bodyGeneration;
         }
-        if (live) body.objectPose = RelativePose(go->GetTransform(), nullptr);
+        if (!live) continue;
+        // A body at rest keeps its pose without the pose arithmetic.
+        const Transform* t = go->GetTransform();
+        if (!body.hasPose || !Transform::ChainUnchangedSince(t, body.poseStamp)) body.objectPose = RelativePose(t, nullptr);
+        body.hasPose = true;
+        body.poseStamp = Transform::LatestChangeStamp();
     }
 }
 
@@ -704,7 +784,57 @@ BodySlot* World::FindOwner(const Transform* t) const {
     return nullptr;
 }
 
-void World::SyncCollider(ColliderSlot& slot) {
+void World::SyncCollider(ColliderSlot& slot, bool full) {
+    if (!full && AttachedUnchanged(slot)) {
+        // Only a follower moves with its body in the world; children and wheels sit still in it.
+        if (slot.mode == SlotMode::Follower) {
+            const Pose world = RelativePose(slot.collider->GetTransform(), nullptr);
+            if (!SamePose(world, slot.pose)) {
+                slot.pose = world;
+                slot.object->setWorldTransform(ToBt(world) * ShapeOffset(slot));
+                m_world->updateSingleAabb(slot.object.get());
+            }
+        }
+        return;
+    }
+    EvaluateCollider(slot);
+
+    Collider* c = slot.collider;
+    GameObject* go = c->GetGameObject();
+    const bool live = go && c->IsEnabled() && go->ActiveInHierarchy();
+    BodySlot* owner = live && slot.chainGeneration == m_bodyGeneration ? slot.cachedOwner : nullptr;
+    slot.syncedStamp = Transform::LatestChangeStamp();
+    slot.syncedLive = live;
+    slot.syncedLayer = go ? go->GetLayer() : 0;
+    if (owner) {
+        slot.syncedKinematic = owner->rb->IsKinematic();
+        slot.syncedOwnerScale = owner->objectPose.scale;
+    }
+    SetAttached(slot, owner != nullptr);
+    if (owner || !go) return;
+    // Out of the world only its own object's activity can bring it in; in the world as a
+    // static collider, any transform above it moves it.
+    Transform* t = go->GetTransform();
+    if (!live) t->Watch();
+    for (; live && t; t = t->GetParent()) t->Watch();
+}
+
+bool World::AttachedUnchanged(const ColliderSlot& slot) const {
+    const BodySlot* owner = slot.cachedOwner;
+    const Collider* c = slot.collider;
+    const GameObject* go = c->GetGameObject();
+    if (!slot.attached || !owner || !go) return false;
+    const bool live = c->IsEnabled() && go->ActiveInHierarchy();
+    if (live != slot.syncedLive || go->GetLayer() != slot.syncedLayer || owner->rb->IsKinematic() != slot.syncedKinematic ||
+        !SameVector(owner->objectPose.scale, slot.syncedOwnerScale))
+        return false;
+    const Transform* top = owner->object->GetTransform();
+    for (const Transform* n = go->GetTransform(); n != top; n = n->GetParent())
+        if (!n || n->ChangeStamp() > slot.syncedStamp) return false;
+    return true;
+}
+
+void World::EvaluateCollider(ColliderSlot& slot) {
     Collider* c = slot.collider;
     GameObject* go = c->GetGameObject();
     if (!go) return;
@@ -712,13 +842,12 @@ void World::SyncCollider(ColliderSlot& slot) {
         slot.seen = true;
         c->FitToObject();
     }
-    ColliderGeometry geometry;
-    const bool live = c->IsEnabled() && go->ActiveInHierarchy();
-    if (live) c->FillGeometry(geometry);
-    if (!live || geometry.kind == GeometryKind::None) {
+    if (!c->IsEnabled() || !go->ActiveInHierarchy()) {
         if (slot.mode != SlotMode::Out) Extract(slot);
         return;
     }
+    ColliderGeometry geometry;
+    c->FillGeometry(geometry);
     if (geometry.kind == GeometryKind::Wheel) slot.wheel = static_cast<WheelCollider*>(c);
     if (geometry.kind == GeometryKind::Mesh && geometry.meshLost && slot.shape.shape &&
         slot.geometry.kind == GeometryKind::Mesh && slot.geometry.meshRevision == geometry.meshRevision) {
@@ -761,6 +890,10 @@ void World::SyncCollider(ColliderSlot& slot) {
         }
     }
     BodySlot* owner = slot.cachedOwner;
+    if (geometry.kind == GeometryKind::None) {
+        if (slot.mode != SlotMode::Out) Extract(slot);
+        return;
+    }
 
     Pose pose = world;
     if (owner && reachedOwner) {
@@ -1305,8 +1438,12 @@ void World::ApplyInputs(float step) {
         rb->m_velocityChange = rb->m_angularVelocityChange = rb->m_angularAcceleration = Vector3();
         body.stepStart = body.truePose;
     }
-    for (std::size_t i = 0; i < m_colliders.size(); ++i)
-        if (m_colliders[i]->mode == SlotMode::Wheel) UpdateWheel(*m_colliders[i], step);
+    // Wheels have bodies, so they are all among the attached colliders.
+    for (const auto& b : m_bodies) b->wheelCount = 0;
+    for (const ColliderSlot* slot : m_attached)
+        if (slot->mode == SlotMode::Wheel && slot->owner) ++slot->owner->wheelCount;
+    for (ColliderSlot* slot : m_attached)
+        if (slot->mode == SlotMode::Wheel) UpdateWheel(*slot, step);
 }
 
 void World::UpdateWheel(ColliderSlot& slot, float step) {
@@ -1346,10 +1483,7 @@ void World::UpdateWheel(ColliderSlot& slot, float step) {
     btVector3 force = up * load;
 
     // Tyre friction, only where a curve has stiffness.
-    int wheelsOnBody = 0;
-    for (const auto& other : m_colliders)
-        if (other->mode == SlotMode::Wheel && other->owner == body) ++wheelsOnBody;
-    const btScalar massShare = b->getInvMass() > 0 ? 1 / b->getInvMass() / btScalar(std::max(1, wheelsOnBody)) : 0;
+    const btScalar massShare = b->getInvMass() > 0 ? 1 / b->getInvMass() / btScalar(std::max(1, body->wheelCount)) : 0;
     auto friction = [&](const btVector3& axis, const WheelFrictionCurve& curve) {
         btVector3 onGround = axis - hit.normal * axis.dot(hit.normal);
         if (curve.stiffness <= 0 || onGround.length2() < btScalar(1e-12)) return;

@@ -6,6 +6,14 @@
 // Each collider and rigid body has a slot here. A body's solid colliders are the children
 // of its compound shape (which carries the centre-of-mass offset); triggers, static
 // colliders and non-convex meshes of kinematic bodies are collision objects of their own.
+//
+// A sync looks only at what may have changed since the last one:
+// - colliders with a body (attached) every time, cheaply while nothing on the way up to the
+//   body got a new transform stamp and their enable, activity and layer are as they were;
+// - any other collider only when queued: when added, when one of its settings changed, when
+//   enabled or disabled, and when a transform it hangs from (which it watches) changed or
+//   its object's layer or activity did;
+// - every collider after the set of bodies or the layer matrix changed.
 
 #include "engine/core/Handle.h"
 #include "engine/core/Runtime.h"
@@ -97,6 +105,19 @@ struct ColliderSlot {
     bool warnedNoShape = false;
     bool warnedConvex = false;
 
+    // Change tracking.
+    /// Waiting in the world's queue for its next sync.
+    bool queued = false;
+    /// In the world's list of attached colliders (enabled, active, with a body).
+    bool attached = false;
+    /// As of the last full look: transform stamps up to then, whether it was enabled and
+    /// active, its object's layer, and the owner's kinematic flag and scale.
+    std::uint64_t syncedStamp = 0;
+    bool syncedLive = false;
+    int syncedLayer = 0;
+    bool syncedKinematic = false;
+    Vector3 syncedOwnerScale = Vector3::one;
+
     // Owner cache: a fingerprint of the chain of parents and the body generation it was
     // found with.
     std::uint64_t chain = 0;
@@ -124,8 +145,11 @@ struct BodySlot {
     btQuaternion axes = btQuaternion::getIdentity();
     btVector3 autoCenter{0, 0, 0};
 
-    /// The object's pose this sync (world position, rotation, lossy scale).
+    /// The object's pose this sync (world position, rotation, lossy scale), read from its
+    /// transforms as of stamp `poseStamp`.
     Pose objectPose;
+    std::uint64_t poseStamp = 0;
+    bool hasPose = false;
     /// The pose last written to (or read from) the object, to tell teleports from our writes.
     Pose written;
     bool hasWritten = false;
@@ -135,6 +159,8 @@ struct BodySlot {
     bool interpolated = false;
     /// A kinematic body moved by MovePosition/MoveRotation in this step.
     bool moved = false;
+    /// Wheels on the body this step.
+    int wheelCount = 0;
     btVector3 preSolveVelocity{0, 0, 0};
 };
 
@@ -149,6 +175,11 @@ public:
     void RemoveBody(Rigidbody* rb);
     /// Something changed that the next query must see.
     void MarkDirty() { m_dirty = true; }
+    /// A setting of the collider changed: it is looked at in the next sync, which the next
+    /// query runs.
+    void ColliderChanged(Collider* collider);
+    /// The collider was enabled or disabled: it is looked at in the next sync.
+    void ColliderToggled(Collider* collider);
     /// Runs the collider's first-sight fitting now, if it has not run.
     void EnsureSeen(Collider* collider);
     /// Builds the body's mass distribution now if it is out of date.
@@ -210,7 +241,18 @@ private:
 
     // Sync.
     void SyncBodyPoses();
-    void SyncCollider(ColliderSlot& slot);
+    /// The watched transforms that changed: the colliders on and below them join the queue.
+    void QueueWatchedChanges();
+    void Queue(ColliderSlot& slot);
+    /// The queued and the attached colliders, in creation order (ids), into m_syncList.
+    void CollectSyncList();
+    /// Looks at the collider; `full` when anything may have changed.
+    void SyncCollider(ColliderSlot& slot, bool full);
+    /// Whether an attached collider's chain up to its body, enable, activity, layer and
+    /// body settings are as at its last full look.
+    bool AttachedUnchanged(const ColliderSlot& slot) const;
+    void EvaluateCollider(ColliderSlot& slot);
+    void SetAttached(ColliderSlot& slot, bool attached);
     void SyncBody(BodySlot& body);
     /// The nearest live body on `t` or a parent.
     BodySlot* FindOwner(const Transform* t) const;
@@ -247,6 +289,15 @@ private:
     std::vector<std::unique_ptr<BodySlot>> m_bodies;
     std::uint64_t m_nextId = 1;
     std::uint64_t m_bodyGeneration = 1;
+    /// The body generation of the last sync: a new one makes the next sync look at everything.
+    std::uint64_t m_syncedGeneration = 0;
+    std::vector<ColliderSlot*> m_queue;
+    /// Enabled, active colliders with a body, in creation order (ids).
+    std::vector<ColliderSlot*> m_attached;
+    // Buffers of a sync, kept so that a sync allocates nothing once they have grown.
+    std::vector<ColliderSlot*> m_syncList;
+    std::vector<Transform*> m_changedTransforms;
+    std::vector<const Transform*> m_walk;
     bool m_dirty = false;
     bool m_refilterAll = false;
     CollisionMatrix m_matrix;

@@ -39,6 +39,204 @@ protected:
     }
 };
 
+/// A static 1 m box on layer 10 at local (2, 0, 0) under "parent" at the origin, and an empty
+/// "other" at (10, 0, 0); rays straight down find it. The world looks again only at what
+/// changed since a step, so these tests change things after long spells without change.
+class StaticChangeTest : public ColliderTest {
+protected:
+    static constexpr int kGround = 1 << 10;
+    static constexpr int kQuietSteps = 1000;
+    void SetUp() override {
+        ColliderTest::SetUp();
+        parent = Object("parent", {0, 0, 0});
+        other = Object("other", {10, 0, 0});
+        box = StaticBox("box", {2, 0, 0}, {1, 1, 1}, 10);
+        box->GetTransform()->SetParent(parent->GetTransform());
+        Step();
+    }
+    /// The collider a ray straight down at (x, z) finds on `mask`, or nullptr.
+    static Collider* Below(float x, float z, int mask = kGround) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 10, z}, Vector3::down, hit, 20.0f, mask) ? hit.collider.Get() : nullptr;
+    }
+    struct Scene {
+        GameObject* parent = nullptr;
+        GameObject* other = nullptr;
+        BoxCollider* box = nullptr;
+    };
+    Scene scene;
+    GameObject*& parent = scene.parent;
+    GameObject*& other = scene.other;
+    BoxCollider*& box = scene.box;
+};
+
+TEST_F(StaticChangeTest, AChangeAfterAThousandQuietStepsReachesTheNextStep) {
+    struct Case {
+        const char* what;
+        void (*change)(Scene& t);
+        /// Queries see it before the step (a setting of the collider); else only after.
+        bool atOnce;
+        /// Where a ray on `mask` finds the box afterwards; mask 0: nowhere.
+        Vector3 foundAt;
+        int mask;
+        /// The ray at the old place on the ground layer no longer finds it.
+        bool leavesOldPlace;
+    };
+    const Case cases[] = {
+        {"moved from code", [](Scene& t) { t.box->GetTransform()->SetPosition({5, 0, 0}); }, false,
+         {5, 0, 0}, kGround, true},
+        {"parent moved", [](Scene& t) { t.parent->GetTransform()->SetPosition({0, 0, 5}); }, false,
+         {2, 0, 5}, kGround, true},
+        {"parent turned", [](Scene& t) { t.parent->GetTransform()->SetRotation(Quaternion::Euler(0, 90, 0)); },
+         false, {0, 0, -2}, kGround, true},
+        {"parent scaled", [](Scene& t) { t.parent->GetTransform()->SetLocalScale({3, 1, 1}); }, false,
+         {7.2f, 0, 0}, kGround, true},
+        {"re-parented", [](Scene& t) { t.box->GetTransform()->SetParent(t.other->GetTransform(), false); },
+         false, {12, 0, 0}, kGround, true},
+        {"disabled", [](Scene& t) { t.box->SetEnabled(false); }, false, {}, 0, true},
+        {"object deactivated", [](Scene& t) { t.box->GetGameObject()->SetActive(false); }, false, {}, 0, true},
+        {"parent deactivated", [](Scene& t) { t.parent->SetActive(false); }, false, {}, 0, true},
+        {"layer changed", [](Scene& t) { t.box->GetGameObject()->SetLayer(11); }, false, {2, 0, 0}, 1 << 11,
+         true},
+        {"resized", [](Scene& t) { t.box->SetSize({4, 1, 4}); }, true, {3.8f, 0, 1.8f}, kGround, false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Step(kQuietSteps);
+        ASSERT_EQ(Below(2, 0), box) << c.what;
+        c.change(scene);
+        if (!c.atOnce) {
+            EXPECT_EQ(Below(2, 0), box) << c.what << ": the world as of the last step";
+        }
+        Step();
+        EXPECT_EQ(Below(c.foundAt.x, c.foundAt.z, c.mask ? c.mask : Physics::kAllLayers), c.mask ? box : nullptr)
+            << c.what;
+        if (c.leavesOldPlace) {
+            EXPECT_EQ(Below(2, 0), nullptr) << c.what;
+        }
+    }
+}
+
+TEST_F(StaticChangeTest, AColliderTurnedOffForAWhileComesBackWhenTurnedOn) {
+    struct Case {
+        const char* what;
+        void (*set)(Scene& t, bool on);
+    };
+    const Case cases[] = {
+        {"enabled", [](Scene& t, bool on) { t.box->SetEnabled(on); }},
+        {"object active", [](Scene& t, bool on) { t.box->GetGameObject()->SetActive(on); }},
+        {"parent active", [](Scene& t, bool on) { t.parent->SetActive(on); }},
+        {"on the ground layer", [](Scene& t, bool on) { t.box->GetGameObject()->SetLayer(on ? 10 : 11); }},
+    };
+    for (const Case& c : cases) {
+        c.set(scene, false);
+        Step(kQuietSteps);
+        EXPECT_EQ(Below(2, 0), nullptr) << c.what;
+        // Moved while off: it comes back where it is now.
+        box->GetTransform()->SetPosition({2, 0, 3});
+        Step(kQuietSteps);
+        c.set(scene, true);
+        Step();
+        EXPECT_EQ(Below(2, 3), box) << c.what;
+        box->GetTransform()->SetPosition({2, 0, 0});
+        Step();
+        ASSERT_EQ(Below(2, 0), box) << c.what;
+    }
+}
+
+TEST_F(StaticChangeTest, PhysicsSyncTransformsBringsAQuietCollidersMoveInEarly) {
+    Step(kQuietSteps);
+    parent->GetTransform()->SetPosition({0, 0, 7});
+    EXPECT_EQ(Below(2, 0), box);
+    Physics::SyncTransforms();
+    EXPECT_EQ(Below(2, 7), box);
+    EXPECT_EQ(Below(2, 0), nullptr);
+}
+
+TEST_F(StaticChangeTest, AStaticTriggerMovedOntoABodyIsEnteredOnTheNextStep) {
+    box->SetIsTrigger(true);
+    Rigidbody* rb = BoxBody("probe", {0, 0, 20}, {1, 1, 1}, 10);
+    rb->SetSleepThreshold(0.0f); // awake: a sleeping body meets no sleeping static object
+    rb->SetSleepAngularThreshold(0.0f);
+    auto* recorder = rb->GetGameObject()->AddComponent<ContactRecorder>();
+    Step(kQuietSteps);
+    EXPECT_EQ(recorder->Count("TriggerEnter"), 0);
+    parent->GetTransform()->SetPosition({-2, 0, 20}); // the box comes to (0, 0, 20)
+    Step();
+    EXPECT_EQ(recorder->Count("TriggerEnter"), 1);
+    Step(kQuietSteps);
+    box->GetTransform()->SetLocalPosition({2, 0, -10}); // away again
+    Step();
+    EXPECT_EQ(recorder->Count("TriggerExit"), 1);
+}
+
+TEST_F(StaticChangeTest, AStaticColliderBecomesPartOfABodyAddedAboveIt) {
+    Step(kQuietSteps);
+    auto* rb = parent->AddComponent<Rigidbody>();
+    rb->SetUseGravity(true);
+    Step(10);
+    EXPECT_EQ(box->AttachedRigidbody(), rb);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({2, 10, 0}, Vector3::down, hit, 20.0f, kGround));
+    EXPECT_EQ(hit.collider.Get(), box);
+    EXPECT_LT(hit.point.y, 0.4f); // falling with the body
+    EXPECT_NEAR(hit.point.y, 0.5f + parent->GetTransform()->Position().y, 1e-3f);
+}
+
+TEST_F(ColliderTest, AColliderOfABodyTakesAChangeBelowTheBodyAfterAThousandQuietSteps) {
+    // A body at the origin (no gravity, never asleep) with a 1 m box on "part" at (2, 0, 0).
+    struct Scene {
+        Rigidbody* rb = nullptr;
+        GameObject* part = nullptr;
+        BoxCollider* box = nullptr;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(Scene& s);
+        /// Where a ray down on layer 10 finds the part's box afterwards; none when `gone`.
+        Vector3 foundAt;
+        bool gone;
+    };
+    const Case cases[] = {
+        {"part moved", [](Scene& s) { s.part->GetTransform()->SetLocalPosition({0, 0, 3}); }, {0, 0, 3}, false},
+        {"part turned about the body", [](Scene& s) {
+             s.part->GetTransform()->SetLocalPosition({0, 0, 0});
+             s.box->SetCenter({2, 0, 0});
+             s.part->GetTransform()->SetLocalRotation(Quaternion::Euler(0, -90, 0));
+         }, {0, 0, 2}, false},
+        {"part disabled", [](Scene& s) { s.box->SetEnabled(false); }, {}, true},
+        {"part deactivated", [](Scene& s) { s.part->SetActive(false); }, {}, true},
+        {"part off the ground layer", [](Scene& s) { s.part->SetLayer(11); }, {}, true},
+        {"body scaled", [](Scene& s) { s.rb->GetTransform()->SetLocalScale({2, 1, 1}); }, {4.8f, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Scene scene;
+        scene.rb = BoxBody("body", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, 11);
+        scene.rb->SetSleepThreshold(0.0f);
+        scene.rb->SetSleepAngularThreshold(0.0f);
+        scene.part = Object("part", {2, 0, 0}, 10);
+        scene.part->GetTransform()->SetParent(scene.rb->GetTransform());
+        scene.box = scene.part->AddComponent<BoxCollider>();
+        Step(1000);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({2, 10, 0}, Vector3::down, hit, 20.0f, 1 << 10)) << c.what;
+        ASSERT_EQ(hit.collider.Get(), scene.box) << c.what;
+        c.change(scene);
+        Step();
+        const bool found = Physics::Raycast({c.foundAt.x, 10, c.foundAt.z}, Vector3::down, hit, 20.0f, 1 << 10);
+        EXPECT_EQ(found, !c.gone) << c.what;
+        if (found) {
+            EXPECT_EQ(hit.collider.Get(), scene.box) << c.what;
+        }
+        if (!c.gone) {
+            EXPECT_FALSE(Physics::Raycast({2, 10, 0}, Vector3::down, 20.0f, 1 << 10)) << c.what << ": still at the old place";
+        }
+    }
+}
+
 TEST_F(ColliderTest, TriggerOnAGrandchildIsReportedOnTheBodyRoot) {
     // The zone is a plain mesh collider; only the car's trigger box senses it.
     MeshCollider* zone = StaticMesh("zone_mesh", Grid(10.0f), {0, 0, 0}, 13);

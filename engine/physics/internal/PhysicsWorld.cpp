@@ -1168,13 +1168,23 @@ void World::Insert(ColliderSlot& slot) {
         if (slot.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         flags |= slot.mode == SlotMode::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
         o->setCollisionFlags(flags);
-        // Static objects sleep so that the per-step box update skips them; the ones that move
-        // are updated one by one.
+        // Static objects sleep (a sleeping side alone wakes nothing); the ones that move are
+        // updated one by one.
         o->setActivationState(slot.mode == SlotMode::Follower ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         const btTransform t = ToBt(slot.pose) * ShapeOffset(slot);
         o->setWorldTransform(t);
         o->setInterpolationWorldTransform(t);
-        m_world->addCollisionObject(o, -1, -1);
+        if (slot.mode == SlotMode::Follower) {
+            m_world->addCollisionObject(o, -1, -1);
+        } else {
+            // Into the broadphase alone, with the box Bullet's own insert would give it.
+            btVector3 min, max;
+            o->getCollisionShape()->getAabb(t, min, max);
+            o->setBroadphaseHandle(m_broadphase->createProxy(min, max, o->getCollisionShape()->getShapeType(), o, -1, -1,
+                                                             m_dispatcher.get()));
+            o->setIslandTag(-1); // what Bullet's island pass gives static objects
+            o->setCompanionId(-2);
+        }
         break;
     }
     case SlotMode::Child: {
@@ -1196,6 +1206,13 @@ void World::Insert(ColliderSlot& slot) {
 void World::Extract(ColliderSlot& slot) {
     switch (slot.mode) {
     case SlotMode::Static:
+        if (btCollisionObject* o = slot.object.get(); o && o->getBroadphaseHandle()) {
+            m_broadphase->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), m_dispatcher.get());
+            m_broadphase->destroyProxy(o->getBroadphaseHandle(), m_dispatcher.get());
+            o->setBroadphaseHandle(nullptr);
+        }
+        slot.object.reset();
+        break;
     case SlotMode::Follower:
         if (slot.object) m_world->removeCollisionObject(slot.object.get());
         slot.object.reset();

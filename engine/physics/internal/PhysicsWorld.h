@@ -6,6 +6,9 @@
 // Each collider and rigid body has a slot here. A body's solid colliders are the children
 // of its compound shape (which carries the centre-of-mass offset); triggers, static
 // colliders and non-convex meshes of kinematic bodies are collision objects of their own.
+// Static ones are only in the broadphase, not in Bullet's list of objects: Bullet walks that
+// list several times a step (boxes, islands, kinematic state), and a static object takes
+// part in contacts and casts through the broadphase alone.
 //
 // A sync looks only at what may have changed since the last one:
 // - colliders with a body (attached) every time, cheaply while nothing on the way up to the

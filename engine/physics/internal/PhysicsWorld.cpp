@@ -1184,6 +1184,8 @@ void World::Insert(ColliderSlot& slot) {
                                                              m_dispatcher.get()));
             o->setIslandTag(-1); // what Bullet's island pass gives static objects
             o->setCompanionId(-2);
+            ++m_staticInserts;
+            m_stepsSinceStaticInsert = 0;
         }
         break;
     }
@@ -1397,12 +1399,24 @@ void World::PhysicsStep(float stepSeconds) {
     SyncAll();
     ApplyInputs(stepSeconds);
     m_world->stepSimulation(stepSeconds, 0, stepSeconds);
+    RebuildStaticTreeIfDue();
     // Bodies moved after the step's collision detection; queries until the next step need
     // their new boxes.
     m_world->updateAabbs();
     WriteBack();
     GatherContacts();
     m_stepped = true;
+}
+
+void World::RebuildStaticTreeIfDue() {
+    // Bullet's broadphase moves objects that stay put into a tree of their own, one insert at
+    // a time: a track's colliders, inserted in track order, make that tree a chain about 90
+    // deep, and every ray walks a hundred boxes of it. Once a batch of static colliders has
+    // moved over (two steps after the last insert), the tree is rebuilt top-down.
+    ++m_stepsSinceStaticInsert;
+    if (m_staticInserts < kStaticBatch || m_stepsSinceStaticInsert <= 2) return;
+    m_broadphase->m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown(kBottomUpLeaves);
+    m_staticInserts = 0;
 }
 
 void World::ApplyInputs(float step) {

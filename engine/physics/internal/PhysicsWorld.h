@@ -273,6 +273,7 @@ private:
     void RefilterAll();
 
     // Step.
+    void RebuildStaticTreeIfDue();
     void ApplyInputs(float step);
     void UpdateWheel(ColliderSlot& slot, float step);
     void WriteBack();
@@ -283,7 +284,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
-    std::unique_ptr<btBroadphaseInterface> m_broadphase;
+    std::unique_ptr<btDbvtBroadphase> m_broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
@@ -301,6 +302,14 @@ private:
     std::vector<ColliderSlot*> m_syncList;
     std::vector<Transform*> m_changedTransforms;
     std::vector<const Transform*> m_walk;
+    /// Static colliders put into the broadphase since its tree of static objects was rebuilt,
+    /// and physics steps since the last of them.
+    int m_staticInserts = 0;
+    int m_stepsSinceStaticInsert = 0;
+    /// Batches below this many inserts keep Bullet's own incremental tree.
+    static constexpr int kStaticBatch = 32;
+    /// Groups of up to this many leaves are paired bottom-up (cubic in the group size).
+    static constexpr int kBottomUpLeaves = 16;
     bool m_dirty = false;
     bool m_refilterAll = false;
     CollisionMatrix m_matrix;

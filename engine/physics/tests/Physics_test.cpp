@@ -421,6 +421,50 @@ TEST_F(PhysicsQueryTest, RaysSkipTheLargeShapeTheyStartInside) {
     }
 }
 
+TEST_F(PhysicsQueryTest, RaysAndContactsFindEveryBoxOfALongRowBeforeAndAfterItsTreeIsRebuilt) {
+    // Boxes laid one after the other, as a track's colliders are: the broadphase rebuilds the
+    // tree of static objects a little after such a batch, and again after the next one.
+    constexpr int kCount = 300;
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < kCount; ++i) boxes.push_back(StaticBox("box", {2.0f * i, 0, 0}, {1, 1, 1}, 10));
+    auto expectRow = [&](const char* when) {
+        for (int i = 0; i < kCount; ++i) {
+            RaycastHit hit;
+            const bool found = Physics::Raycast({2.0f * i, 5, 0}, Vector3::down, hit, 10.0f, 1 << 10);
+            ASSERT_EQ(found, boxes[static_cast<std::size_t>(i)] != nullptr) << when << ", box " << i;
+            if (found) {
+                ASSERT_EQ(hit.collider.Get(), boxes[static_cast<std::size_t>(i)]) << when << ", box " << i;
+            }
+        }
+    };
+    expectRow("just added");
+    Step(5);
+    expectRow("after the first rebuild");
+
+    // Every third one goes and comes back as a new box; every other third moves up a metre.
+    for (int i = 0; i < kCount; i += 3) {
+        Object::DestroyImmediate(boxes[static_cast<std::size_t>(i)]->GetGameObject());
+        boxes[static_cast<std::size_t>(i)] = nullptr;
+    }
+    Step();
+    expectRow("after removals");
+    for (int i = 0; i < kCount; i += 3) boxes[static_cast<std::size_t>(i)] = StaticBox("again", {2.0f * i, 0, 0}, {1, 1, 1}, 10);
+    for (int i = 1; i < kCount; i += 3) boxes[static_cast<std::size_t>(i)]->GetTransform()->SetPosition({2.0f * i, 1, 0});
+    Step(5);
+    expectRow("after the second rebuild");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({2.0f * 151, 5, 0}, Vector3::down, hit, 10.0f, 1 << 10));
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+
+    // A body dropped on one of them lands on it.
+    Rigidbody* ball = SphereBody("ball", {2.0f * 150, 2, 0}, 0.25f, 10, 1.0f, true);
+    auto* recorder = ball->GetGameObject()->AddComponent<ContactRecorder>();
+    Step(100);
+    ASSERT_GE(recorder->Count("CollisionEnter"), 1);
+    EXPECT_EQ(recorder->events.front().other.Get(), boxes[150]);
+    EXPECT_NEAR(ball->GetTransform()->Position().y, 0.75f, 0.05f);
+}
+
 TEST_F(PhysicsQueryTest, SingleHitQueriesAllocateNothing) {
     GroundBox(4000.0f);
     StaticMesh("road", Grid(200.0f, 20), {0, 0.5f, 3000}, 10);

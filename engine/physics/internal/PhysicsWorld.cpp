@@ -1339,11 +1339,13 @@ void World::ComputeMass(BodySlot& body) {
         b->setInterpolationWorldTransform(t);
         b->updateInertiaTensor();
         if (body.inWorld) m_world->updateSingleAabb(b);
+        body.restingWritten = false; // the body's transform was set again
     }
     body.massDirty = false;
 }
 
 void World::Teleport(BodySlot& body, const Pose& pose) {
+    body.restingWritten = false;
     body.truePose = pose;
     body.written = pose;
     body.hasWritten = true;
@@ -1401,8 +1403,11 @@ void World::PhysicsStep(float stepSeconds) {
     m_world->stepSimulation(stepSeconds, 0, stepSeconds);
     RebuildStaticTreeIfDue();
     // Bodies moved after the step's collision detection; queries until the next step need
-    // their new boxes.
-    m_world->updateAabbs();
+    // their new boxes. Only simulated bodies that are awake moved: the step's own box pass
+    // has the rest (followers, kinematic bodies) where they are.
+    btCollisionObjectArray& objects = m_world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (objects[i]->isActive() && !objects[i]->isStaticOrKinematicObject()) m_world->updateSingleAabb(objects[i]);
     WriteBack();
     GatherContacts();
     m_stepped = true;
@@ -1443,6 +1448,13 @@ void World::ApplyInputs(float step) {
             rb->m_force = rb->m_torque = rb->m_impulse = rb->m_torqueImpulse = Vector3();
             rb->m_velocityChange = rb->m_angularVelocityChange = rb->m_angularAcceleration = Vector3();
             rb->m_wakeRequest = rb->m_sleepRequest = false;
+            body.stepStart = body.truePose;
+            continue;
+        }
+        if (!moved && !rb->m_wakeRequest && !rb->m_sleepRequest && bt->getActivationState() == ISLAND_SLEEPING) {
+            // At rest with nothing to apply (every force and velocity change asks for a wake):
+            // only the gravity, in case a touch wakes the body inside the step.
+            bt->setGravity(rb->m_useGravity ? m_gravity : btVector3(0, 0, 0));
             body.stepStart = body.truePose;
             continue;
         }
@@ -1589,7 +1601,10 @@ void World::WriteBack() {
             rb->m_sleeping = false;
             continue;
         }
-        rb->m_sleeping = bt->getActivationState() == ISLAND_SLEEPING;
+        const bool asleep = bt->getActivationState() == ISLAND_SLEEPING;
+        if (asleep && body.restingWritten) continue; // as written before: Bullet moves no sleeping body
+        rb->m_sleeping = asleep;
+        body.restingWritten = asleep;
         const btTransform objectTransform = bt->getWorldTransform() * body.com.inverse();
         Pose pose;
         pose.position = ToEngine(objectTransform.getOrigin());

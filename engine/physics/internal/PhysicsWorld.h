@@ -162,6 +162,8 @@ struct BodySlot {
     bool interpolated = false;
     /// A kinematic body moved by MovePosition/MoveRotation in this step.
     bool moved = false;
+    /// Asleep at the last write-back and untouched since: nothing to write.
+    bool restingWritten = false;
     /// Wheels on the body this step.
     int wheelCount = 0;
     btVector3 preSolveVelocity{0, 0, 0};

@@ -256,6 +256,56 @@ TEST_F(RigidbodyTest, BodiesAtRestFallAsleepBelowTheirThresholds) {
     EXPECT_NEAR(rb->GetTransform()->Position().y, 0.5f, 0.05f);
 }
 
+TEST_F(RigidbodyTest, ABodyAsleepForAThousandStepsTakesWhatWakesIt) {
+    // A prop asleep on the ground; each case wakes it in another way after a long sleep.
+    struct Case {
+        const char* what;
+        void (*wake)(Rigidbody* prop, Rigidbody* ball);
+        /// The prop ends up off its place along +x (pushed or moved), or above it.
+        bool movesAlongX;
+    };
+    const Case cases[] = {
+        {"hit by a body", [](Rigidbody*, Rigidbody* ball) { ball->SetVelocity({20, 0, 0}); }, true},
+        {"pushed", [](Rigidbody* prop, Rigidbody*) { prop->AddForce({0, 500, 0}); }, false},
+        {"given a velocity", [](Rigidbody* prop, Rigidbody*) { prop->SetVelocity({0, 5, 0}); }, false},
+        {"moved from code", [](Rigidbody* prop, Rigidbody*) { prop->GetTransform()->SetPosition({3, 0.5f, 0}); }, true},
+        {"woken after the gravity turned",
+         [](Rigidbody* prop, Rigidbody*) {
+             Physics::SetGravity({0, 9.81f, 0}); // up: it leaves the ground once awake
+             prop->WakeUp();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        StaticBox("ground", {0, -0.5f, 0}, {40, 1, 40}, 10);
+        Rigidbody* prop = BoxBody("prop", {0, 0.5f, 0}, {1, 1, 1}, 0, 1.0f, true);
+        prop->SetInterpolation(RigidbodyInterpolation::Interpolate);
+        Rigidbody* ball = SphereBody("ball", {-3, 0.5f, 0}, 0.5f, 0, 5.0f, true);
+        ball->SetSleepThreshold(0.0f);
+        ball->SetSleepAngularThreshold(0.0f);
+        for (int i = 0; i < 500 && !prop->IsSleeping(); ++i) Step();
+        ASSERT_TRUE(prop->IsSleeping()) << c.what;
+        Step(1000);
+        const Vector3 rest = prop->GetTransform()->Position();
+        EXPECT_TRUE(prop->IsSleeping()) << c.what;
+        EXPECT_EQ(prop->Velocity(), Vector3::zero) << c.what;
+        Frame(kStep * 0.5); // between steps an interpolated body at rest shows its rest
+        EXPECT_EQ(prop->GetTransform()->Position(), rest) << c.what;
+        Frame(kStep * 0.5);
+        c.wake(prop, ball);
+        Step(30);
+        const Vector3 now = prop->GetTransform()->Position();
+        if (c.movesAlongX) {
+            EXPECT_GT(now.x, rest.x + 0.5f) << c.what;
+        } else {
+            EXPECT_GT(now.y, rest.y + 0.2f) << c.what;
+        }
+        Physics::SetGravity({0, -9.81f, 0});
+    }
+}
+
 TEST_F(RigidbodyTest, InterpolatedBodiesShowAPoseOneStepBehind) {
     Rigidbody* rb = BoxBody("car", {0, 0, 0}, {1, 1, 1});
     rb->SetInterpolation(RigidbodyInterpolation::Interpolate);

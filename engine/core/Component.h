@@ -7,8 +7,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -140,8 +142,31 @@ public:
 
     bool HasStarted() const { return m_started; }
 
+    /// The per-step and per-frame passes (bits of FramePass) a class takes part in: the ones
+    /// whose callback it or a base below MonoBehaviour overrides. The runtime calls Update,
+    /// FixedUpdate, LateUpdate and OnGUI only there, so behaviours without them cost nothing
+    /// per frame. The class registry records this for every registered class.
+    enum FramePass : std::uint32_t { kUpdatePass = 1, kFixedUpdatePass = 2, kLateUpdatePass = 4, kGuiPass = 8 };
+    static constexpr std::uint32_t kAllPasses = 15;
+    template <class Self> static constexpr std::uint32_t ClassTraits() {
+        // Without an override, &Self::Update names MonoBehaviour's own; an overload set or an
+        // inaccessible override reads as an override (the pass then just calls it).
+        std::uint32_t passes = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&Self::Update), void (MonoBehaviour::*)()>; })
+            passes |= kUpdatePass;
+        if constexpr (!requires { requires std::is_same_v<decltype(&Self::FixedUpdate), void (MonoBehaviour::*)()>; })
+            passes |= kFixedUpdatePass;
+        if constexpr (!requires { requires std::is_same_v<decltype(&Self::LateUpdate), void (MonoBehaviour::*)()>; })
+            passes |= kLateUpdatePass;
+        if constexpr (!requires { requires std::is_same_v<decltype(&Self::OnGUI), void (MonoBehaviour::*)()>; })
+            passes |= kGuiPass;
+        return passes;
+    }
+
 private:
     friend class Runtime;
+    std::uint32_t m_passMask = kAllPasses;
+    std::uint32_t m_passIndex[4] = {}; // place in each pass list of the runtime
     bool m_awoken = false;
     bool m_started = false;
     bool m_enableCalled = false; // OnEnable ran without a matching OnDisable

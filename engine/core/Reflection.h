@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -117,6 +118,14 @@ public:
     /// True for this class and every class derived from it.
     bool IsA(const ClassInfo& other) const;
 
+    /// The C++ type registered under this name (a class without ENGINE_CLASS of its own
+    /// answers with its base's info, which this tells apart).
+    const std::type_info& Type() const { return *m_type; }
+    /// What the class says about itself at registration through a static member
+    /// `template <class Self> static constexpr std::uint32_t ClassTraits()` (inherited ones
+    /// count); 0 without one. MonoBehaviour gives its frame passes this way.
+    std::uint32_t Traits() const { return m_traits; }
+
     bool CanCreate() const { return static_cast<bool>(m_factory); }
     /// A new default-constructed instance, or nullptr for abstract classes.
     std::unique_ptr<Reflected> Create() const;
@@ -137,6 +146,8 @@ public:
     void AddMethod(std::string name, MethodOverload overload);
     void AddField(FieldInfo field) { m_fields.push_back(std::move(field)); }
     void SetFactory(std::function<std::unique_ptr<Reflected>()> factory) { m_factory = std::move(factory); }
+    void SetType(const std::type_info& type) { m_type = &type; }
+    void SetTraits(std::uint32_t traits) { m_traits = traits; }
     void Finish();
 
 private:
@@ -148,6 +159,8 @@ private:
 
     std::string m_name;
     const ClassInfo* m_base;
+    const std::type_info* m_type = &typeid(void);
+    std::uint32_t m_traits = 0;
     std::function<std::unique_ptr<Reflected>()> m_factory;
     MethodTable m_ownMethods;
     // Own and inherited methods, flattened once at registration so a call by name is one lookup.
@@ -324,6 +337,8 @@ const ClassInfo& ClassRegistry::Build() {
     auto info = std::make_unique<ClassInfo>(NameFromCpp(detail::CppTypeName<T>()), base);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info->SetFactory([] { return std::unique_ptr<Reflected>(new T()); });
+    info->SetType(typeid(T));
+    if constexpr (requires { T::template ClassTraits<T>(); }) info->SetTraits(T::template ClassTraits<T>());
     if constexpr (requires(ClassBuilder<T>& b) { T::Describe(b); }) {
         ClassBuilder<T> builder(*info);
         T::Describe(builder);

@@ -17,6 +17,12 @@ namespace {
 
 constexpr std::int64_t kNsPerSecond = 1'000'000'000;
 
+// The frame passes, as indices into Runtime::m_passes; PassBit gives MonoBehaviour's bit.
+constexpr int kUpdate = 0, kFixedUpdate = 1, kLateUpdate = 2, kGui = 3, kPassCount = 4;
+constexpr std::uint32_t PassBit(int pass) { return 1u << pass; }
+static_assert(PassBit(kUpdate) == MonoBehaviour::kUpdatePass && PassBit(kFixedUpdate) == MonoBehaviour::kFixedUpdatePass &&
+              PassBit(kLateUpdate) == MonoBehaviour::kLateUpdatePass && PassBit(kGui) == MonoBehaviour::kGuiPass);
+
 std::int64_t SecondsToNs(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e9)); }
 
 // Parent-first list of the objects of a subtree, inactive ones included.
@@ -74,7 +80,7 @@ void Runtime::Tick(double realSeconds) {
     c.gameNs += c.gameDeltaNs;
 
     // 1. Input.
-    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->InputUpdate();
+    ForEachSystem([&](EngineSystem* s) { s->InputUpdate(); });
 
     // 2. Physics steps until the fixed clock catches up with the game clock.
     if (c.fixedStepNs > 0) {
@@ -87,7 +93,7 @@ void Runtime::Tick(double realSeconds) {
 
     // 3. Starts, then per-frame callbacks.
     RunStarts();
-    ForEachBehaviour([](MonoBehaviour* b) { b->Update(); });
+    ForEachInPass(kUpdate, [](MonoBehaviour* b) { b->Update(); });
 
     // 4. Delayed calls, then routines.
     if (c.timeScale > 0.0f) RunInvokes();
@@ -109,18 +115,18 @@ void Runtime::Tick(double realSeconds) {
     });
 
     // 5. Late-frame callbacks.
-    ForEachBehaviour([](MonoBehaviour* b) { b->LateUpdate(); });
+    ForEachInPass(kLateUpdate, [](MonoBehaviour* b) { b->LateUpdate(); });
 
     // 6. Rendering and audio, end-of-frame routines, GUI pass.
-    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->Render();
-    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->AudioUpdate();
+    ForEachSystem([&](EngineSystem* s) { s->Render(); });
+    ForEachSystem([&](EngineSystem* s) { s->AudioUpdate(); });
     RunRoutinePass([&](const RoutineEntry& e) {
         const RoutineWait& w = e.handle.promise().wait;
         return w.kind == RoutineWait::Kind::EndOfFrame;
     });
-    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->BeginGuiPass();
-    ForEachBehaviour([](MonoBehaviour* b) { b->OnGUI(); });
-    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->EndGuiPass();
+    ForEachSystem([&](EngineSystem* s) { s->BeginGuiPass(); });
+    ForEachInPass(kGui, [](MonoBehaviour* b) { b->OnGUI(); });
+    ForEachSystem([&](EngineSystem* s) { s->EndGuiPass(); });
 
     // 7. Destroys, then a pending scene change.
     EndOfFrame();
@@ -131,17 +137,37 @@ void Runtime::TickFrames(int frames, double realSeconds) {
     for (int i = 0; i < frames; ++i) Tick(realSeconds);
 }
 
+namespace {
 template <class F>
-void Runtime::ForEachBehaviour(F&& f) {
+void RunPass(const std::vector<MonoBehaviour*>& list, F&& f) {
     // Components added during the pass wait for the next one (they are not started yet anyway).
-    const std::size_t count = m_behaviours.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        MonoBehaviour* b = m_behaviours[i];
-        if (!b || !b->m_started || !b->m_enabled || b->IsDestroyPending()) continue;
-        GameObject* go = b->m_gameObject;
+        MonoBehaviour* b = list[i];
+        if (!b || !b->HasStarted() || !b->IsEnabled() || b->IsDestroyPending()) continue;
+        GameObject* go = b->GetGameObject();
         if (!go || !go->ActiveInHierarchy()) continue;
         Guarded(b, [&] { f(b); });
     }
+}
+} // namespace
+
+template <class F>
+void Runtime::ForEachSystem(F&& f) {
+    // By index over the systems there at the start (no copy each pass): one made during the
+    // pass joins from the next.
+    const std::size_t count = m_systems.size();
+    for (std::size_t i = 0; i < count && i < m_systems.size(); ++i) f(m_systems[i]);
+}
+
+template <class F>
+void Runtime::ForEachBehaviour(F&& f) {
+    RunPass(m_behaviours, f);
+}
+
+template <class F>
+void Runtime::ForEachInPass(int pass, F&& f) {
+    RunPass(m_passes[pass], f);
 }
 
 void Runtime::RunStarts() {
@@ -167,10 +193,10 @@ void Runtime::RunFixedStep() {
     Clock& c = m_clock;
     c.inFixedStep = true;
     RunStarts();
-    ForEachBehaviour([](MonoBehaviour* b) { b->FixedUpdate(); });
+    ForEachInPass(kFixedUpdate, [](MonoBehaviour* b) { b->FixedUpdate(); });
     const float step = static_cast<float>(static_cast<double>(c.fixedStepNs) / kNsPerSecond);
-    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->PhysicsStep(step);
-    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->DeliverContacts();
+    ForEachSystem([&](EngineSystem* s) { s->PhysicsStep(step); });
+    ForEachSystem([&](EngineSystem* s) { s->DeliverContacts(); });
     RunRoutinePass([&](const RoutineEntry& e) {
         const RoutineWait& w = e.handle.promise().wait;
         return w.kind == RoutineWait::Kind::FixedStep && w.setStep < c.fixedStepCount;
@@ -201,6 +227,14 @@ void Runtime::RegisterObject(GameObject* go) {
 void Runtime::RegisterBehaviour(MonoBehaviour* b) {
     b->m_listIndex = static_cast<std::uint32_t>(m_behaviours.size());
     m_behaviours.push_back(b);
+    // A class without a registration of its own answers with its base's info: every pass then.
+    const ClassInfo& info = b->GetClass();
+    b->m_passMask = typeid(*b) == info.Type() ? info.Traits() & MonoBehaviour::kAllPasses : MonoBehaviour::kAllPasses;
+    for (int pass = 0; pass < kPassCount; ++pass) {
+        if (!(b->m_passMask & PassBit(pass))) continue;
+        b->m_passIndex[pass] = static_cast<std::uint32_t>(m_passes[pass].size());
+        m_passes[pass].push_back(b);
+    }
 }
 
 void Runtime::AwakeAndEnable(MonoBehaviour* b) {
@@ -319,6 +353,11 @@ void Runtime::ForgetBehaviour(MonoBehaviour* b) {
         m_behaviours[b->m_listIndex] = nullptr;
         m_needsCompact = true;
     }
+    for (int pass = 0; pass < kPassCount; ++pass) {
+        std::vector<MonoBehaviour*>& list = m_passes[pass];
+        const std::uint32_t i = b->m_passIndex[pass];
+        if ((b->m_passMask & PassBit(pass)) && i < list.size() && list[i] == b) list[i] = nullptr;
+    }
 }
 
 void Runtime::DestroyComponentNow(Component* c) {
@@ -384,6 +423,11 @@ void Runtime::Compact() {
     std::erase(m_behaviours, nullptr);
     for (std::size_t i = 0; i < m_behaviours.size(); ++i)
         m_behaviours[i]->m_listIndex = static_cast<std::uint32_t>(i);
+    for (int pass = 0; pass < kPassCount; ++pass) {
+        std::vector<MonoBehaviour*>& list = m_passes[pass];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->m_passIndex[pass] = static_cast<std::uint32_t>(i);
+    }
     std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->dead; });
 }
 
@@ -670,12 +714,12 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void Runtime::RaiseApplicationPause(bool paused) {
     ForEachBehaviour([paused](MonoBehaviour* b) { b->OnApplicationPause(paused); });
-    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->OnApplicationPause(paused);
+    ForEachSystem([&](EngineSystem* s) { s->OnApplicationPause(paused); });
 }
 
 void Runtime::RaiseApplicationFocus(bool focused) {
     ForEachBehaviour([focused](MonoBehaviour* b) { b->OnApplicationFocus(focused); });
-    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->OnApplicationFocus(focused);
+    ForEachSystem([&](EngineSystem* s) { s->OnApplicationFocus(focused); });
 }
 
 void Runtime::RequestQuit() {
@@ -686,7 +730,7 @@ void Runtime::RequestQuit() {
 void Runtime::CallQuit() {
     m_quitting = true;
     ForEachBehaviour([](MonoBehaviour* b) { b->OnApplicationQuit(); });
-    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->OnApplicationQuit();
+    ForEachSystem([&](EngineSystem* s) { s->OnApplicationQuit(); });
 }
 
 void Runtime::AddSystem(EngineSystem* system) {
@@ -709,6 +753,7 @@ void Runtime::Reset() {
     m_pendingDestroy.clear();
     m_objects.clear();
     m_behaviours.clear();
+    for (std::vector<MonoBehaviour*>& list : m_passes) list.clear();
     m_needsCompact = false;
     m_currentRoutine = nullptr;
     m_sceneBuilders.clear();
@@ -720,7 +765,7 @@ void Runtime::Reset() {
     CreateBuiltInScenes();
     m_clock = Clock{};
     m_quitRequested = m_quitting = false;
-    for (EngineSystem* s : std::vector<EngineSystem*>(m_systems)) s->OnRuntimeReset();
+    ForEachSystem([&](EngineSystem* s) { s->OnRuntimeReset(); });
 }
 
 // ---- Facades -----------------------------------------------------------------------------

@@ -162,7 +162,10 @@ private:
         std::int64_t dueNs;
     };
 
+    template <class F> void ForEachSystem(F&& f);
     template <class F> void ForEachBehaviour(F&& f);
+    /// Same over the behaviours of one frame pass (an index into m_passes).
+    template <class F> void ForEachInPass(int pass, F&& f);
     void RunStarts();
     void RunFixedStep();
     void RunInvokes();
@@ -190,6 +193,9 @@ private:
 
     std::vector<GameObject*> m_objects;         // creation order; nullptr once freed
     std::vector<MonoBehaviour*> m_behaviours;   // creation order; nullptr once freed
+    // Per frame pass (Update, FixedUpdate, LateUpdate, OnGUI): the behaviours whose class
+    // overrides its callback, in creation order; nullptr once freed.
+    std::vector<MonoBehaviour*> m_passes[4];
     bool m_needsCompact = false;
     std::vector<Handle<MonoBehaviour>> m_pendingStart;
     std::vector<PendingDestroy> m_pendingDestroy;

@@ -90,6 +90,26 @@ public:
     }
 };
 
+// Frame passes by override: Update only; LateUpdate plus the inherited Update; and a class
+// without a registration of its own, which answers with its base's class info.
+class UpdateOnly : public MonoBehaviour {
+    ENGINE_CLASS(UpdateOnly, MonoBehaviour)
+public:
+    std::string label = "u";
+    void Update() override { Trace().push_back(label + ":Update"); }
+};
+
+class LateToo : public UpdateOnly {
+    ENGINE_CLASS(LateToo, UpdateOnly)
+public:
+    void LateUpdate() override { Trace().push_back(label + ":LateUpdate"); }
+};
+
+class UnregisteredFixed : public UpdateOnly {
+public:
+    void FixedUpdate() override { Trace().push_back(label + ":FixedUpdate"); }
+};
+
 class Killer : public MonoBehaviour {
     ENGINE_CLASS(Killer, MonoBehaviour)
 public:
@@ -295,4 +315,32 @@ TEST_F(LifecycleTest, ApplicationEventsReachActiveComponents) {
     Runtime::Get().RequestQuit();
     EXPECT_THAT(Trace(), ElementsAre("t:Pause(true)", "t:Pause(false)", "t:Quit"));
     EXPECT_TRUE(Runtime::Get().QuitRequested());
+}
+
+TEST_F(LifecycleTest, EachFramePassReachesTheBehavioursThatOverrideItInCreationOrder) {
+    EXPECT_EQ(ClassRegistry::Info<UpdateOnly>().Traits(), MonoBehaviour::kUpdatePass);
+    EXPECT_EQ(ClassRegistry::Info<LateToo>().Traits(), MonoBehaviour::kUpdatePass | MonoBehaviour::kLateUpdatePass);
+    EXPECT_EQ(ClassRegistry::Info<Tracer>().Traits(), MonoBehaviour::kAllPasses);
+    EXPECT_EQ(ClassRegistry::Info<MonoBehaviour>().Traits(), 0u);
+
+    GameObject* go = GameObject::Create("mixed");
+    go->AddComponent<UpdateOnly>()->label = "a";
+    go->AddComponent<LateToo>()->label = "b";
+    go->AddComponent<UnregisteredFixed>()->label = "c";
+    AddTracer(go, "d", true);
+    go->AddComponent<UpdateOnly>()->label = "e";
+    Time::SetFixedDeltaTime(0.02f);
+    Frame(0.01); // Start, no physics step
+    Trace().clear();
+    Frame(0.01); // one physics step
+    EXPECT_THAT(Trace(), ElementsAre("c:FixedUpdate", "d:FixedUpdate", "a:Update", "b:Update", "c:Update", "d:Update",
+                                     "e:Update", "b:LateUpdate", "d:LateUpdate", "d:OnGUI"));
+
+    // Removed and added behaviours leave and join the passes.
+    Object::DestroyImmediate(go->GetComponent<LateToo>());
+    go->AddComponent<LateToo>()->label = "f";
+    Trace().clear();
+    Frame(0.02);
+    EXPECT_THAT(Trace(), ElementsAre("c:FixedUpdate", "d:FixedUpdate", "a:Update", "c:Update", "d:Update", "e:Update",
+                                     "f:Update", "d:LateUpdate", "f:LateUpdate", "d:OnGUI"));
 }

@@ -61,7 +61,10 @@ void RenderSystem::Compact(std::vector<T*>& list) {
 }
 
 void RenderSystem::Remove(Camera* camera) { Drop(m_cameras, camera); }
-void RenderSystem::Remove(Renderer* renderer) { Drop(m_renderers, renderer); }
+void RenderSystem::Remove(Renderer* renderer) {
+    Drop(m_renderers, renderer);
+    if (renderer->m_advances) Drop(m_advancing, renderer);
+}
 void RenderSystem::Remove(ParticleSystem* system) { Drop(m_particleSystems, system); }
 void RenderSystem::Remove(Animation* animation) { Drop(m_animations, animation); }
 
@@ -70,6 +73,7 @@ void RenderSystem::QueueScreenshot(std::string path) { m_pendingScreenshots.push
 void RenderSystem::OnRuntimeReset() {
     m_pendingScreenshots.clear();
     m_frames = 0;
+    m_anyVisible = false;
     m_backend = std::make_unique<HeadlessRenderBackend>();
 }
 
@@ -85,8 +89,8 @@ void RenderSystem::Render() {
     for (std::size_t i = 0; i < m_particleSystems.size(); ++i)
         if (ParticleSystem* p = m_particleSystems[i]; Live(p))
             p->Simulate(p->UseUnscaledTime() ? realSeconds : gameSeconds);
-    for (std::size_t i = 0; i < m_renderers.size(); ++i)
-        if (Renderer* r = m_renderers[i]; r && r->IsActiveAndEnabled()) r->Advance(gameSeconds);
+    for (std::size_t i = 0; i < m_advancing.size(); ++i)
+        if (Renderer* r = m_advancing[i]; r && r->IsActiveAndEnabled()) r->Advance(gameSeconds);
 
     std::vector<Camera*> cameras;
     for (Camera* c : m_cameras)
@@ -94,7 +98,9 @@ void RenderSystem::Render() {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
 
-    const std::size_t rendererCount = m_renderers.size();
+    // Without a camera, after a frame in which nothing was seen, no renderer can change its
+    // state: no pass over the renderers then.
+    const std::size_t rendererCount = !cameras.empty() || m_anyVisible ? m_renderers.size() : 0;
     std::vector<char> seen(rendererCount, 0);
     std::vector<Renderer*> visible;
     m_backend->BeginFrame(Screen::Width(), Screen::Height());
@@ -114,8 +120,10 @@ void RenderSystem::Render() {
     m_backend->EndFrame();
 
     std::vector<Renderer*> changed;
+    m_anyVisible = false;
     for (std::size_t i = 0; i < rendererCount; ++i) {
         Renderer* r = m_renderers[i];
+        m_anyVisible = m_anyVisible || seen[i] != 0;
         if (!r || r->m_isVisible == (seen[i] != 0)) continue;
         r->m_isVisible = seen[i] != 0;
         changed.push_back(r);
@@ -125,6 +133,7 @@ void RenderSystem::Render() {
     if (m_needsCompact) {
         Compact(m_cameras);
         Compact(m_renderers);
+        Compact(m_advancing);
         Compact(m_particleSystems);
         Compact(m_animations);
         m_needsCompact = false;

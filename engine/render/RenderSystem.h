@@ -50,6 +50,8 @@ public:
     void Add(Camera* camera) { m_cameras.push_back(camera); }
     void Remove(Camera* camera);
     void Add(Renderer* renderer) { m_renderers.push_back(renderer); }
+    /// A renderer that overrides Advance (see Renderer::AdvanceEachFrame).
+    void AddAdvancing(Renderer* renderer) { m_advancing.push_back(renderer); }
     void Remove(Renderer* renderer);
     void Add(ParticleSystem* system) { m_particleSystems.push_back(system); }
     void Remove(ParticleSystem* system);
@@ -69,11 +71,14 @@ private:
     std::unique_ptr<RenderBackend> m_backend;
     std::vector<Camera*> m_cameras;
     std::vector<Renderer*> m_renderers;
+    std::vector<Renderer*> m_advancing; // the renderers of m_renderers that advance each frame
     std::vector<ParticleSystem*> m_particleSystems;
     std::vector<Animation*> m_animations;
     std::vector<std::string> m_pendingScreenshots;
     bool m_rendering = false;  // lists are only nulled, not shrunk, while this is set
     bool m_needsCompact = false;
+    /// A camera saw a renderer in the last rendered frame.
+    bool m_anyVisible = false;
     std::int64_t m_frames = 0;
 };
 

@@ -9,6 +9,12 @@ namespace engine {
 
 Renderer::Renderer() { RenderSystem::Get().Add(this); }
 
+void Renderer::AdvanceEachFrame() {
+    if (m_advances) return;
+    m_advances = true;
+    RenderSystem::Get().AddAdvancing(this);
+}
+
 Renderer::~Renderer() {
     RenderSystem::Get().Remove(this);
     for (const Handle<Material>& copy : m_owned)

@@ -62,7 +62,10 @@ protected:
     /// World-space bounds of what it draws; false when there is nothing to draw.
     virtual bool ComputeBounds(Bounds& bounds) const = 0;
     /// Once a frame in the render step, before culling; `gameSeconds` is the frame's game time.
+    /// Called only on renderers that asked for it with AdvanceEachFrame.
     virtual void Advance(float /*gameSeconds*/) {}
+    /// For the constructor of a renderer that overrides Advance: the render step then calls it.
+    void AdvanceEachFrame();
     /// The world-space box around a local-space box moved by `localToWorld`.
     static Bounds TransformBounds(const Matrix4x4& localToWorld, const Bounds& local);
 
@@ -74,6 +77,7 @@ private:
     std::vector<Handle<Material>> m_instances; // per slot: the own copy in use, else none
     std::vector<Handle<Material>> m_owned;     // every copy made, freed with the renderer
     bool m_isVisible = false;
+    bool m_advances = false;
 };
 
 } // namespace engine

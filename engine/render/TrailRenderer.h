@@ -13,7 +13,7 @@ namespace engine {
 class TrailRenderer final : public StripRenderer {
     ENGINE_CLASS(TrailRenderer, StripRenderer)
 public:
-    TrailRenderer() = default;
+    TrailRenderer() { AdvanceEachFrame(); }
     static void Describe(ClassBuilder<TrailRenderer>& c);
 
     /// Seconds of game time a point lasts (default 5); negative values become 0.

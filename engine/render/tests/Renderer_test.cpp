@@ -179,4 +179,17 @@ TEST_F(RendererTest, SkinnedLineAndTrailRenderersBoundWhatTheyDraw) {
     Object::DestroyImmediate(shadow); // before `mesh` goes
 }
 
+TEST_F(RendererTest, CopiedTrailsAdvanceToo) {
+    // Only renderers that advance are visited each frame; a copy must be one of them.
+    GameObject* car = GameObject::Create("car");
+    car->AddComponent<TrailRenderer>();
+    GameObject* copy = Object::Instantiate(car);
+    auto* copied = copy->GetComponent<TrailRenderer>();
+    Object::DestroyImmediate(car);
+    Frame();
+    copy->GetTransform()->SetPosition(Vector3(0, 0, 1));
+    Frame();
+    EXPECT_EQ(copied->PositionCount(), 2);
+}
+
 } // namespace

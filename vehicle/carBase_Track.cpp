@@ -6,6 +6,7 @@
 #include "foundation/GameManager.h"
 #include "race/CheckPoint.h"
 #include "race/GameController.h"
+#include "race/TrackLayers.h"
 #include "screens_race/TutorialController.h"
 #include "vehicle/CarSoundController.h"
 #include "vehicle/carBumper.h"
@@ -34,16 +35,6 @@ using engine::Vector3;
 using GameState = GameController::GameState;
 
 namespace {
-
-constexpr int kGroundLayer = 10;
-constexpr int kPlayerCarLayer = 11;
-constexpr int kCheckPointLayer = 12;
-constexpr int kDitchLayer = 18;
-constexpr int kLoosePropLayer = 20;
-constexpr int kLapTriggerLayer = 21;
-constexpr int kWallLayer = 25;
-constexpr int kOpponentCarLayer = 28;
-constexpr int kTerrainLayer = 31;
 
 // Squared horizontal distances from the centre line beyond which the car is put back: about
 // 122.5 m, or 15 km at a fork's edge, where the centre line is only the checkpoint itself.
@@ -181,14 +172,14 @@ struct CollisionDamage {
 CollisionDamage DamageOf(int layer, const engine::Rigidbody* body) {
     const int mass = body ? engine::Mathf::RoundToInt(body->Mass()) : 0;
     switch (layer) {
-    case kPlayerCarLayer:
-    case kOpponentCarLayer:
+    case CarLayers::kPlayer:
+    case CarLayers::kOpponent:
         if (body && mass >= kCarMinMass) return {kCarDamage, eCarDamageSound::Car};
         return {};
-    case kLoosePropLayer:
+    case TrackLayers::kLooseProp:
         if (body && mass == kHayBaleMass) return {kHayBaleDamage, eCarDamageSound::HayStack};
         return {0.0f, eCarDamageSound::Cone};
-    case kWallLayer:
+    case TrackLayers::kWall:
         return {kWallDamage, eCarDamageSound::Barrier};
     default:
         return {};
@@ -208,21 +199,21 @@ void carBase::OnTriggerEnter(engine::Collider* other) {
     engine::GameObject* object = other->GetGameObject();
     const std::string& name = object->GetName();
     switch (object->GetLayer()) {
-    case kDitchLayer:
+    case TrackLayers::kDitch:
         isOfftrack = true;
         if (name.ends_with("snow") || name.ends_with("snowdark")) forcedTrackType = eTrackType::track_snow;
         else if (name.ends_with("road")) forcedTrackType = eTrackType::track_road;
         else forcedTrackType = eTrackType::track_dirt;
         break;
-    case kTerrainLayer:
+    case TrackLayers::kTerrain:
         if (object->CompareTag("snow") || name.ends_with("snowdark")) forcedTrackType = eTrackType::track_snow;
         else if (object->CompareTag("road")) forcedTrackType = eTrackType::track_road;
         else if (object->CompareTag("dirt")) forcedTrackType = eTrackType::track_dirt;
         break;
-    case kLapTriggerLayer:
+    case TrackLayers::kLap:
         MarkLapCheckPoint(object);
         break;
-    case kCheckPointLayer: {
+    case TrackLayers::kCheckPoint: {
         CheckPoint* checkPoint = object->GetComponent<CheckPoint>();
         if (!checkPoint) {
             TriggerCache& warned = CheckPointsWithoutComponent();
@@ -251,7 +242,7 @@ void carBase::OnTriggerEnter(engine::Collider* other) {
 void carBase::OnTriggerExit(engine::Collider* other) {
     if (!other) return;
     const int layer = other->GetGameObject()->GetLayer();
-    if (layer != kDitchLayer && layer != kTerrainLayer) return;
+    if (layer != TrackLayers::kDitch && layer != TrackLayers::kTerrain) return;
     isOfftrack = false;
     forcedTrackType = eTrackType::track_none;
 }
@@ -379,7 +370,7 @@ void carBase::OnCollisionEnter(const engine::Collision& collision) {
     const GameState phase = CurrentGameState();
     if (phase != GameState::GameRunning && phase != GameState::GameReplay) return;
     const engine::GameObject* other = collision.gameObject.Get();
-    if (!other || other->GetLayer() == kGroundLayer) return;
+    if (!other || other->GetLayer() == TrackLayers::kGround) return;
     OnContactBumper(collision);
     OnContactEnterImpl(collision);
     OnContactSparks(collision);
@@ -423,7 +414,7 @@ void carBase::OnContactSparks(const engine::Collision& collision) {
     const engine::GameObject* other = collision.gameObject.Get();
     if (collision.contacts.empty() || !other) return;
     const int layer = other->GetLayer();
-    if (layer != kPlayerCarLayer && layer != kWallLayer && layer != kOpponentCarLayer) return;
+    if (layer != CarLayers::kPlayer && layer != TrackLayers::kWall && layer != CarLayers::kOpponent) return;
     if (MySpeed() <= kSparksMinSpeed || !QUALITY_SPECS::HasSparks() || isParticleLock) return;
     // Only the first contact is kept: copying the whole collision would allocate in the step.
     m_lastSparkCollision = collision.contacts.front();
@@ -439,7 +430,7 @@ void carBase::OnCollisionStay(const engine::Collision& collision) {
     case GameState::GameFinished:
     case GameState::GameEnding: {
         const engine::GameObject* other = collision.gameObject.Get();
-        if (other && other->GetLayer() == kWallLayer) {
+        if (other && other->GetLayer() == TrackLayers::kWall) {
             if (CarSoundController* sounds = carSounds.Get()) sounds->PlayStaySound(eCarDamageSound::ScrapeBarrier);
         }
         OnContactStayImpl(collision);

@@ -13,6 +13,7 @@
 #include "foundation/PlayerPrefsExt.h"
 #include "input/VxInput.h"
 #include "race/GameController.h"
+#include "race/TrackLayers.h"
 #include "race/QvEvent.h"
 #include "screens_race/HUDController.h"
 #include "vehicle/CarSoundController.h"
@@ -35,15 +36,6 @@ using engine::Mathf;
 using GameState = GameController::GameState;
 
 namespace {
-
-constexpr int kGroundLayer = 10;
-constexpr int kPlayerCarLayer = 11;
-constexpr int kBonusZoneLayer = 13;
-constexpr int kDitchLayer = 18;
-constexpr int kLoosePropLayer = 20;
-constexpr int kLapTriggerLayer = 21;
-constexpr int kWallLayer = 25;
-constexpr int kOpponentCarLayer = 28;
 
 /// Size of the catalogue's gear tables (four forward gears).
 constexpr int kGearTableSize = 4;
@@ -463,14 +455,14 @@ void carController::OnTriggerEnter(engine::Collider* other) {
     if (!other || CurrentGameState() != GameState::GameRunning) return;
     engine::GameObject* object = other->GetGameObject();
     switch (object->GetLayer()) {
-    case kBonusZoneLayer:
+    case TrackLayers::kBonusZone:
         isBonusZone = true;
         break;
-    case kDitchLayer:
+    case TrackLayers::kDitch:
         ++offtrackCount;
         if (ComboController* combo = ComboOf(hudController.Get())) combo->OnOffTrackStart();
         break;
-    case kLapTriggerLayer:
+    case TrackLayers::kLap:
         OnLapTrigger(object);
         break;
     default:
@@ -480,7 +472,7 @@ void carController::OnTriggerEnter(engine::Collider* other) {
 
 void carController::OnTriggerExit(engine::Collider* other) {
     carBase::OnTriggerExit(other);
-    if (other && other->GetGameObject()->GetLayer() == kBonusZoneLayer) isBonusZone = false;
+    if (other && other->GetGameObject()->GetLayer() == TrackLayers::kBonusZone) isBonusZone = false;
 }
 
 void carController::OnLapTrigger(engine::GameObject* lapTrigger) {
@@ -505,14 +497,14 @@ void carController::OnContact(const engine::Collision& collision) {
     const engine::GameObject* other = collision.gameObject.Get();
     if (!other) return;
     switch (other->GetLayer()) {
-    case kGroundLayer:
-    case kLoosePropLayer:
+    case TrackLayers::kGround:
+    case TrackLayers::kLooseProp:
         return;
-    case kPlayerCarLayer:
-    case kOpponentCarLayer:
+    case CarLayers::kPlayer:
+    case CarLayers::kOpponent:
         OpponentCollision(collision);
         return;
-    case kWallLayer:
+    case TrackLayers::kWall:
         WallCollision(collision);
         break;
     default:

@@ -5,6 +5,7 @@
 // counted.
 
 #include "vehicle/carBase.h"
+#include "vehicle/eBumperState.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -40,6 +41,12 @@ public:
     engine::Transform* GetRightNode() const { return m_rightNode.Get(); }
     void SetRightNode(engine::Transform* node) { m_rightNode = node; }
 
+    /// The bumper's state: None when it starts; the car resets it and the replay restores
+    /// recorded ones. Only stored for now.
+    eBumperState State() const { return m_state; }
+    /// A value outside None .. Broken is warned about and keeps the current state.
+    void SetState(eBumperState state);
+
     /// A hit at this bumper's end of the car, handed on by the car while the race runs.
     void OnCollision(const engine::Collision& /*collision*/) { ++m_hitCount; }
     /// The hits handed on so far.
@@ -51,4 +58,5 @@ private:
     engine::Handle<engine::Transform> m_leftNode;
     engine::Handle<engine::Transform> m_rightNode;
     int m_hitCount = 0;
+    eBumperState m_state = eBumperState::None;
 };

@@ -578,6 +578,9 @@ void carController::OnReplayEnd() {
 void carController::OnGameStart(const QvEvent& /*evt*/) {
     if (SpeedCurrent() > BURNOUT_START_MIN_SPEED) DoBurnout();
     targetTrackDirection = GetTransform()->Forward();
+    // The tutorial's runs are not replayed.
+    if (Recorder* recorder = recRef.Get(); recorder && GameManager::Instance().PlayMode() != ePlayMode::playmode_tutorial)
+        recorder->startRecording();
     if (const GameController* race = m_gameController.Get(); race && !race->checkPoints.empty())
         targetCheckpoint = race->checkPoints.front();
 }
@@ -591,6 +594,7 @@ void carController::OnGamePause(const QvEvent& /*evt*/) {
 void carController::OnGameResume(const QvEvent& /*evt*/) { engine::Time::SetTimeScale(2.0f); }
 
 void carController::OnGameEnd(const QvEvent& /*evt*/) {
+    if (Recorder* recorder = recRef.Get()) recorder->stopRecording();
     LastDirectionIdx = 0;
     isGoingDirectionForward = true;
 }

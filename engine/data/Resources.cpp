@@ -44,7 +44,7 @@ template <class T> std::unique_ptr<Asset> Make() { return std::make_unique<T>();
 
 std::vector<Loader>& Loaders() {
     static std::vector<Loader> loaders = {
-        {&TextAsset::StaticClass, {".txt", ".json", ".xml", ".csv", ".bytes"}, &Make<TextAsset>},
+        {&TextAsset::StaticClass, {".txt", ".json", ".xml", ".csv", ".bytes", ".qvtr"}, &Make<TextAsset>},
         {&Texture::StaticClass, {".png"}, &Make<Texture>},
         {&Cubemap::StaticClass, {".cubemap"}, &Make<Cubemap>},
         {&AudioClip::StaticClass, {".wav", ".ogg", ".audio"}, &Make<AudioClip>},
@@ -151,6 +151,26 @@ Object* LoadFile(State& s, const Loader& loader, const Key& key, const std::stri
     return raw;
 }
 
+// The asset of one loader at `path`: cached, else read from the first of the loader's
+// extensions that exists; nullptr when none does.
+Object* LoadWith(State& s, const Loader& loader, std::string_view path) {
+    const Key key{std::string(path), &loader.type()};
+    if (Object* cached = FindCached(s, key)) return cached;
+    const std::string base = Resources::Folder() + "/" + std::string(path);
+    for (const std::string& extension : loader.extensions) {
+        std::string file = base + std::string(extension);
+        if (File::Exists(file)) return LoadFile(s, loader, key, file, extension);
+    }
+    return nullptr;
+}
+
+const Loader* LoaderOfExtension(std::string_view extension) {
+    for (const Loader& loader : Loaders())
+        for (const std::string& known : loader.extensions)
+            if (known == extension) return &loader;
+    return nullptr;
+}
+
 } // namespace
 
 void Resources::SetRoot(std::string root) {
@@ -188,14 +208,8 @@ Object* Resources::Load(std::string_view path, const ClassInfo& type) {
     State& s = GetState();
     const std::string base = Folder() + "/" + std::string(path);
     for (const Loader& loader : Loaders()) {
-        const ClassInfo& loaderType = loader.type();
-        if (!loaderType.IsA(type)) continue;
-        const Key key{std::string(path), &loaderType};
-        if (Object* cached = FindCached(s, key)) return cached;
-        for (const std::string& extension : loader.extensions) {
-            std::string file = base + std::string(extension);
-            if (File::Exists(file)) return LoadFile(s, loader, key, file, extension);
-        }
+        if (!loader.type().IsA(type)) continue;
+        if (Object* loaded = LoadWith(s, loader, path)) return loaded;
     }
     for (const Loader& loader : Loaders()) {
         if (loader.type().IsA(type)) continue;
@@ -207,6 +221,36 @@ Object* Resources::Load(std::string_view path, const ClassInfo& type) {
         }
     }
     return nullptr;
+}
+
+std::vector<Object*> Resources::LoadAll(std::string_view folder, const ClassInfo& type) {
+    std::vector<Object*> found;
+    if (!IsValidPath(folder)) {
+        Log::Warning("Resources.LoadAll: \"" + std::string(folder) +
+                     "\" is not a valid resource folder (relative, \"/\"-separated, without \"..\"); no assets are loaded.");
+        return found;
+    }
+    if (!type.IsA(Object::StaticClass())) {
+        Log::Warning("Resources.LoadAll: " + type.Name() +
+                     " is not an engine object type (records load with LoadRecord); no assets are loaded.");
+        return found;
+    }
+    State& s = GetState();
+    // One asset per name and loader, as Load would give it: "a.txt" and "a.json" are one
+    // text asset, "a.txt" and "a.png" two assets.
+    std::set<Key> seen;
+    const std::string directory = Folder() + "/" + std::string(folder);
+    if (!File::DirectoryExists(directory)) return found; // no such folder (probing is normal)
+    for (const std::string& file : File::List(directory)) {
+        const std::size_t dot = file.rfind('.');
+        if (dot == std::string::npos || dot == 0) continue;
+        const Loader* loader = LoaderOfExtension(std::string_view(file).substr(dot));
+        if (!loader || !loader->type().IsA(type)) continue;
+        const std::string path = std::string(folder) + "/" + file.substr(0, dot);
+        if (!seen.insert(Key{path, &loader->type()}).second) continue;
+        if (Object* loaded = LoadWith(s, *loader, path)) found.push_back(loaded);
+    }
+    return found;
 }
 
 bool Resources::Exists(std::string_view path) {

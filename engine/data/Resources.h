@@ -3,7 +3,7 @@
 //
 // Paths are relative, "/"-separated and without extension ("Languages/EN_MAIN",
 // "Prefabs/UI/Popup"); the loader tries the extensions the requested type accepts:
-//   TextAsset       .txt .json .xml .csv .bytes (first match in that order)
+//   TextAsset       .txt .json .xml .csv .bytes .qvtr (first match in that order)
 //   Texture         .png              Cubemap       .cubemap
 //   AudioClip       .wav .ogg .audio  Material      .mat
 //   PhysicMaterial  .physicmat        Font          .ttf .otf .font
@@ -40,6 +40,17 @@ struct Resources {
         return static_cast<T*>(Load(path, T::StaticClass()));
     }
     static Object* Load(std::string_view path, const ClassInfo& type);
+    /// Every asset of type T (or derived) among the files directly in `folder` (sub-folders
+    /// are not searched), each named after its file without extension (GetName()). One asset
+    /// per name and type, chosen and cached as Load does. The order is unspecified: sort by
+    /// name where it matters. A missing folder gives an empty list silently; an invalid path,
+    /// a logged warning and an empty list.
+    template <class T> static std::vector<T*> LoadAll(std::string_view folder) {
+        std::vector<T*> typed;
+        for (Object* object : LoadAll(folder, T::StaticClass())) typed.push_back(static_cast<T*>(object));
+        return typed;
+    }
+    static std::vector<Object*> LoadAll(std::string_view folder, const ClassInfo& type);
     /// True when a file of any loadable type is at `path`.
     static bool Exists(std::string_view path);
 

@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -301,6 +302,61 @@ TEST_F(ResourcesTest, AnAssetReferenceToAMissingOrWrongAssetIsAFieldError) {
     EXPECT_TRUE(log.Has(LogLevel::Warning, R"(Resources.Load: "Languages/EN" is a TextAsset (Languages/EN.txt), not a Texture.)"));
     EXPECT_TRUE(log.Has(LogLevel::Error,
                         ResourceFile("CarData.json") + R"(: field "skin": no Texture found for {"asset":"Languages/EN"})"));
+}
+
+std::vector<std::string> SortedNames(const std::vector<Object*>& objects) {
+    std::vector<std::string> names;
+    for (const Object* object : objects) names.push_back(object->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(ResourcesTest, LoadAllTakesTheFolderFilesOfTheTypeAsLoadWouldGiveThem) {
+    WriteResource("Replays/0000000200.qvtr", "<ReplayXML/>");
+    WriteResource("Replays/0000000100.txt", "one hundred");
+    WriteResource("Replays/0000000100.json", "{}"); // the same text asset as the .txt
+    WriteResource("Replays/0000000100.png", Png(2, 2));
+    WriteResource("Replays/README", "no extension");
+    WriteResource("Replays/.gitkeep", "");
+    WriteResource("Replays/notes.unknown", "not an asset type");
+    WriteResource("Replays/old/0000000050.txt", "in a sub-folder");
+
+    const std::vector<Object*> all = Resources::LoadAll("Replays", Object::StaticClass());
+    EXPECT_THAT(SortedNames(all), ElementsAre("0000000100", "0000000100", "0000000200"));
+
+    const std::vector<TextAsset*> texts = Resources::LoadAll<TextAsset>("Replays");
+    ASSERT_EQ(texts.size(), 2u);
+    auto* hundred = Resources::Load<TextAsset>("Replays/0000000100");
+    auto* twoHundred = Resources::Load<TextAsset>("Replays/0000000200");
+    EXPECT_THAT(texts, ::testing::UnorderedElementsAre(hundred, twoHundred)); // cached: the very objects
+    EXPECT_EQ(hundred->Text(), "one hundred");
+    EXPECT_EQ(twoHundred->Text(), "<ReplayXML/>");
+    EXPECT_THAT(Resources::LoadAll<Texture>("Replays"), ElementsAre(Resources::Load<Texture>("Replays/0000000100")));
+    EXPECT_THAT(log.Messages(), IsEmpty());
+}
+
+TEST_F(ResourcesTest, LoadAllOfAMissingFolderIsEmptyAndAnInvalidOneWarns) {
+    EXPECT_THAT(Resources::LoadAll("Replays/none", Object::StaticClass()), IsEmpty());
+    WriteResource("Replays/file.txt", "a file, not a folder");
+    EXPECT_THAT(Resources::LoadAll("Replays/file.txt", Object::StaticClass()), IsEmpty());
+    EXPECT_THAT(log.Messages(), IsEmpty());
+
+    Write("secret.txt", "keep out");
+    for (const char* folder : {"..", "/etc", "Replays/../..", "a//b", "", "Replays/"}) {
+        SCOPED_TRACE(folder);
+        log.Clear();
+        EXPECT_THAT(Resources::LoadAll<TextAsset>(folder), IsEmpty());
+        EXPECT_TRUE(log.Has(LogLevel::Warning, "Resources.LoadAll: \"" + std::string(folder) +
+                                                   "\" is not a valid resource folder (relative, \"/\"-separated, "
+                                                   "without \"..\"); no assets are loaded."));
+    }
+}
+
+TEST_F(ResourcesTest, LoadAllSkipsAFileThatDoesNotReadAndKeepsTheRest) {
+    WriteResource("Sky/dusk.cubemap", R"({"size": 0})");
+    WriteResource("Sky/dawn.cubemap", R"({"size": 64})");
+    EXPECT_THAT(SortedNames(Resources::LoadAll("Sky", Asset::StaticClass())), ElementsAre("dawn"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 const char* const kCarPrefab = R"({"objects": [{"name": "car", "tag": "Player",

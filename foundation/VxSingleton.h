@@ -24,6 +24,9 @@ public:
     /// The registered instance, creating it when needed; nullptr once quitting without one.
     static T* Instance() { return State::Instance(); }
 
+    /// The registered instance, or nullptr when none exists yet (never creates one).
+    static T* Existing() { return State::Registered().Get(); }
+
     /// Makes sure the single instance exists.
     static void CreateInstance() { (void)Instance(); }
 

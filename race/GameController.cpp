@@ -1,6 +1,7 @@
 #include "race/GameController.h"
 
 #include "race/CheckPoint.h"
+#include "race/EnvironmentOcclusionSystem.h"
 
 void GameController::Describe(engine::ClassBuilder<GameController>& c) {
     c.Method("OnGameEnd", &GameController::OnGameEnd);
@@ -25,3 +26,9 @@ void GameController::AddLapPoint(engine::GameObject* lapPoint) { lapPoints.empla
 void GameController::AddDynamicObject(engine::GameObject* dynamicObject) {
     dynamicObjects.emplace_back(dynamicObject);
 }
+
+// Placeholder bodies until the race flow lands.
+GameController::~GameController() = default;
+void GameController::Start() {}
+void GameController::Update() {}
+EnvironmentOcclusionSystem* GameController::OcclusionSystem() const { return m_environmentOcclusionSystem.Get(); }

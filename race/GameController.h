@@ -12,12 +12,19 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
 class GameObject;
 }
 class CheckPoint;
+class EnvironmentOcclusionSystem;
+class GameIntro;
+class GameManager;
+class HUDController;
+class ReplayCameraController;
+class TutorialController;
 
 class GameController : public engine::MonoBehaviour {
     ENGINE_CLASS(GameController, engine::MonoBehaviour)
@@ -38,6 +45,7 @@ public:
     };
 
     GameController() = default;
+    ~GameController() override;
     static void Describe(engine::ClassBuilder<GameController>& c);
 
     /// The race controller of the loaded scene (the first one of a scene keeps it); none once
@@ -45,13 +53,71 @@ public:
     static inline engine::Handle<GameController> instance;
     static GameController* GetInstance() { return instance.Get(); }
 
+    /// Main-camera culling mask: layers 0, 11, 20, 24, 26, 27, 28 and 29.
+    static constexpr int kMainCameraCullingMask = 1024460801;
+    /// Where the chase camera's target sits behind the player car.
+    static constexpr float kCameraNodeHeight = 9.0f;
+    static constexpr float kCameraNodeBack = -10.0f;
+
+    // ---- Engine callbacks: creation steps, waiting for the display, per-frame online work ----
     void Awake() override;
+    void Start() override;
+    void Update() override;
 
     GameState GameCurrentState() const { return gameCurrentState; }
     void SetGameCurrentState(GameState state) { gameCurrentState = state; }
 
-    /// The race's end: keeps the event that ended it.
+    // ---- Race set-up and start sequence (delayed calls and messages by name) ----
+    /// Builds the track, starts the music, creates the cars, attaches the dynamic objects to
+    /// their sections and starts the intro; runs once, when the display has initialised.
+    void StartAfterHUDController();
+    void StartGameIntro();
+    void CleanUpBlackScreen();
+    void StartSequence1();
+    void StartSequence2();
+    void StartSequence3();
+    void StartSequence4();
+
+    // ---- Race messages ----
+    void OnGameStart(const QvEvent& evt);
+    void OnGamePause(const QvEvent& evt);
+    void OnGameResume(const QvEvent& evt);
+    /// The race's end: cleanup, statistics, then the end sequence.
     void OnGameEnd(const QvEvent& evt);
+
+    // ---- Race end, statistics and replay ----
+    /// Fills SESSION's statistics for the end reason ("Game Finished", "Game Time Up",
+    /// "Practice End"); also called by the pause menu.
+    void UpdateScore(const std::string& evtType);
+    void PrepareForEnding(const QvEvent& evt);
+    void EndFade();
+    void EndReset();
+    void EndStartReplay();
+    void EndSequence2();
+    void EndSequence3();
+    void EndSequence4();
+    void StartReplays();
+    /// Sets the playback speed of every car's recorder.
+    void SetReplayTimeMult(float timeMult);
+    void ResetDynamicObjects();
+    /// Removes the volume listener; every exit from the race scene calls it.
+    void CleanUpLevel();
+    void CloseTutorial();
+    void OnGameMusicChanged(const std::string& name);
+    void OnExternalVolumeChanged();
+
+    // ---- Operations nothing calls ----
+    void ResetToNearestSpawnPoint();
+    void LoadTexture(const std::string& name);
+    void OnScreenResize();
+    void alertButtonClicked(const std::string& /*text*/) {}
+
+    // ---- Online messages (the senders do nothing until the game server connection exists) ----
+    /// Asks the game server for its clock (the network clock's request).
+    void SendTimeRequest() {}
+    /// Whether the opponent's end message has arrived, and the time it had left.
+    bool opponentHasFinished = false;
+    float opponentTimeLeft = 0.0f;
 
     // Registration by the track builder, each appending to its list.
     void AddSpawnPoint(engine::GameObject* spawnPoint);
@@ -68,6 +134,7 @@ public:
     const std::vector<TutorialEvent>& GetTutotialTaskList() const { return tutorialEvents; }
     engine::GameObject* StartPosition1() const { return startposition_1.Get(); }
     engine::GameObject* StartPosition2() const { return startposition_2.Get(); }
+    EnvironmentOcclusionSystem* OcclusionSystem() const;
 
     carController* GetPlayer() const { return aPlayerRef.Get(); }
     void SetPlayer(carController* player) { aPlayerRef = player; }
@@ -98,6 +165,25 @@ public:
     std::vector<TutorialEvent> tutorialEvents;
     /// The event that ended the race.
     GameEvent lastEvt;
+
+    engine::Handle<HUDController> hudController;
+    GameManager* m_managerInstance = nullptr;
+    engine::Handle<EnvironmentOcclusionSystem> m_environmentOcclusionSystem;
+    engine::Handle<engine::GameObject> m_endGlow;
+    engine::Handle<GameIntro> m_introInstnace;
+    engine::Handle<TutorialController> tutorialController;
+    /// The full-screen overlays shown now: the opening black screen, the fade to black
+    /// ("Prefabs/UI/Effects/FADE_IN_960") and the fade from black ("..._OUT_960").
+    engine::Handle<engine::GameObject> blackScreen, fadeIn, fadeOut;
+    engine::Handle<ReplayCameraController> m_replayCameraController;
+    /// The race set-up has run.
+    bool isInit = false;
+
+private:
+    void CreateCars();
+    /// Puts the player car on its start marker by play mode, with zero velocities.
+    void PlacePlayerAtStart();
+    engine::GameObject* NewOverlay(const char* templatePath);
 };
 
 /// The race phase of the loaded scene; GameInactive without a race controller.

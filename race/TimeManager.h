@@ -1,18 +1,48 @@
 #pragma once
-// The network clock that online car states are stamped with. Until the race clock talks to
-// the game server, it is the local real clock: a steady clock, never the game clock, so that
-// pauses and the time scale do not bend it.
+// The network clock of a multiplayer race, on the scene object "NtTimer": asks the socket
+// server for its time every 3 x time-scale game seconds, averages the request-to-answer
+// times and estimates the server's clock, which stamps the car states sent online.
+// Main thread only.
 
-class TimeManager {
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+#include <array>
+#include <limits>
+
+class TimeManager : public engine::MonoBehaviour {
+    ENGINE_CLASS(TimeManager, engine::MonoBehaviour)
 public:
-    static TimeManager& Instance();
+    TimeManager() = default;
+    static void Describe(engine::ClassBuilder<TimeManager>& c);
 
-    /// Milliseconds of real time on a steady clock since the instance was made; only
-    /// differences between two readings mean something.
+    /// The network clock of the scene; none outside a multiplayer race.
+    static inline engine::Handle<TimeManager> instance;
+    static TimeManager* Instance() { return instance.Get(); }
+
+    void Awake() override;
+    void Update() override;
+
+    /// Empty ping buffer, running.
+    void Init();
+    /// An answer of the server: its clock in milliseconds.
+    void Synchronize(double timeValue);
+    /// The server clock now, in milliseconds.
     double NetworkTime() const;
+    double AveragePing() const { return averagePing; }
+
+    static constexpr float period = 3.0f;
+    static constexpr int averagePingCount = 10;
 
 private:
-    TimeManager();
-
-    double m_originMs;
+    float lastRequestTime = std::numeric_limits<float>::max();
+    float timeBeforeSync = 0.0f;
+    double lastServerTime = 0.0;
+    double lastLocalTime = 0.0;
+    bool running = false;
+    double averagePing = 0.0;
+    int pingCount = 0;
+    std::array<double, averagePingCount> pingValues{};
+    int pingValueIndex = 0;
+    mutable double m_lastEstimate = 0.0;
 };

@@ -20,3 +20,7 @@ void HUDController::OnWrongWay(bool isActive) {
 void HUDController::OnCollision() {
     if (ComboController* combo = m_comboContoller.Get()) combo->OnCollision();
 }
+
+// Placeholder bodies until the race display's stand-in grows.
+void HUDController::Describe(engine::ClassBuilder<HUDController>& /*c*/) {}
+void HUDController::Update() {}

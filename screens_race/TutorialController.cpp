@@ -7,3 +7,7 @@ void TutorialController::Awake() {
 }
 
 void TutorialController::OnTutorialCollisionEvent(engine::Collider* collider) { m_lastCollider = collider; }
+
+void TutorialController::InitializeCameraSystem() { ++m_cameraInitCount; }
+void TutorialController::OnTimesUp() { ++m_timesUpCount; }
+void TutorialController::OnTutorialEnd() { ++m_tutorialEndCount; }

@@ -2,9 +2,14 @@
 // Base of every screen component: one screen per scene, drawn by the screen's sprite-UI
 // camera. Main thread only.
 
+#include "foundation/eGameState.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/render/Camera.h"
+
+#include <string>
 
 class UIBase : public engine::MonoBehaviour {
     ENGINE_CLASS(UIBase, engine::MonoBehaviour)
@@ -17,4 +22,14 @@ public:
     /// The orthographic camera that draws this screen's sprite UI, centred on the world
     /// origin (the camera named "UICamera"); none until the screen is given one.
     engine::Handle<engine::Camera> uiCamera;
+
+    /// Step routines of every screen: refused while a screen load runs (the static flag);
+    /// otherwise they set the flag, block UI input, store the progress percentage and save,
+    /// set the game state (from the mode, or looked up from the level name with a warning
+    /// when none matches) and run the scene loader with the scene name on this screen.
+    engine::Routine LoadLevelByName(eGameState mode);
+    engine::Routine LoadLevelByName(std::string levelName);
+
+    /// A screen load is running; the next screen releases it when it starts.
+    static inline bool s_isLoadingLevel = false;
 };

@@ -58,6 +58,16 @@ snapShot& snapShot::operator=(const snapShot& other) {
     return *this;
 }
 
+namespace {
+
+// The scene's network clock; 0 where none runs (a race that is not online).
+double NetworkMilliseconds() {
+    const TimeManager* clock = TimeManager::Instance();
+    return clock ? clock->NetworkTime() : 0.0;
+}
+
+} // namespace
+
 const engine::Json& snapShot::SerializedJSON() {
     if (!json) json = std::make_unique<engine::Json>(engine::Json::object());
     engine::Json& table = *json;
@@ -69,7 +79,7 @@ const engine::Json& snapShot::SerializedJSON() {
     // Online states are ordered by the server's clock; offline ones by game time, which
     // runs at the time scale.
     if (CONST::MM_TYPE == eMMType::online)
-        table["timestamp"] = engine::Format("{0:F2}", TimeManager::Instance().NetworkTime());
+        table["timestamp"] = engine::Format("{0:F2}", NetworkMilliseconds());
     else
         table["timestamp"] = engine::Format("{0:F2}", engine::Time::GameTime() * 1000.0f);
     return table;

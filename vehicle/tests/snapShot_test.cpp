@@ -6,6 +6,7 @@
 #include "race/TimeManager.h"
 
 #include "engine/codec/Json.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/text/NumberFormat.h"
 
@@ -189,16 +190,17 @@ TEST_F(SnapShotTest, OfflineTheTimestampIsGameTimeMillisecondsAtTheTimeScale) {
 TEST_F(SnapShotTest, OnlineTheTimestampIsTheNetworkClock) {
     CONST::MM_TYPE = eMMType::online;
     engine::Time::SetTimeScale(2.0f);
-    Frames(60, 1.0 / 60.0);
     snapShot s;
-    const double before = TimeManager::Instance().NetworkTime();
+    EXPECT_EQ(s.SerializedJSON()["timestamp"].get<std::string>(), "0.00") << "no network clock in the scene";
+
+    auto* clock = engine::GameObject::Create("NtTimer")->AddComponent<TimeManager>();
+    clock->Init();
+    Frames(1, 0.05);           // the first request goes out on the clock's first frame
+    Frames(5, 0.05);           // answered a quarter real second later
+    clock->Synchronize(5000.0); // a round trip of 500 game ms: the server is 250 ms on
+    Frames(10, 0.05);          // half a real second later
     const std::string text = s.SerializedJSON()["timestamp"].get<std::string>();
-    const double after = TimeManager::Instance().NetworkTime();
-    const std::optional<double> stamp = engine::ParseDouble(text);
-    ASSERT_TRUE(stamp.has_value());
-    EXPECT_EQ(text.find('.'), text.size() - 3);
-    EXPECT_GE(*stamp, before - 0.005);
-    EXPECT_LE(*stamp, after + 0.005);
+    EXPECT_EQ(text, "5750.00");
 }
 
 } // namespace snapShot_test

@@ -1,9 +1,9 @@
 #pragma once
 // Fixture for tests of game code: a clean engine runtime (EngineTest), a saved-data folder of
 // the test's own (the engine's preferences file, the game store's mirror and backup), and the
-// game's process-wide settings, constants, race record (SESSION) and the drift scorer's statics
-// back at their defaults, with no stand-in game controller. The folder is removed afterwards,
-// so no test touches the player's real data.
+// game's process-wide settings, constants, race record (SESSION), the drift scorer's statics and
+// the scene loaders' flags back at their defaults, with no stand-in game controller. The folder
+// is removed afterwards, so no test touches the player's real data.
 
 #include "engine/core/testing/EngineTest.h"
 #include "engine/data/FileSystem.h"
@@ -13,6 +13,8 @@
 #include "foundation/GameManager.h"
 #include "foundation/PlayerPrefsExt.h"
 #include "input/VxInput.h"
+#include "race/LevelLoading.h"
+#include "ui/UIBase.h"
 #include "vehicle/ComboController.h"
 #include "vehicle/SESSION.h"
 
@@ -41,8 +43,12 @@ protected:
         VxInput::ResetForTesting();
         SESSION::ResetForTesting();
         ComboController::ResetForTesting();
+        LevelLoading::ResetForTesting();
+        UIBase::ResetForTesting();
     }
     void TearDown() override {
+        UIBase::ResetForTesting();
+        LevelLoading::ResetForTesting();
         ComboController::ResetForTesting();
         SESSION::ResetForTesting();
         VxInput::ResetForTesting();

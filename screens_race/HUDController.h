@@ -11,6 +11,7 @@
 #include <string>
 
 class ComboController;
+class carController;
 class DamageController;
 class MusicBarController;
 class Timer;
@@ -33,7 +34,15 @@ public:
 
     /// Registers this display as `instance` unless a live one is already registered.
     void Awake() override;
-    /// Advances the race clock in the race states that run it.
+    /// Finishes the initialisation (Initialize) when the display already has its combo
+    /// controller, race clock and damage bar (a display authored in its scene); a display
+    /// built by code calls Initialize itself once it has them.
+    void Start() override;
+    /// The screen's initialisation: releases the scene-change flag and sets isInit.
+    void Initialize() override;
+    /// Once initialised, each frame: hands the race controller's player car to itself and
+    /// the combo controller, then advances the race clock in the race states that run it
+    /// (running, except in practice; in multiplayer also the count-down states and finished).
     void Update() override;
 
     /// The display has finished its initialisation (the race controller waits for it).
@@ -47,9 +56,13 @@ public:
     void HideHUD();
     void ChangeReplayView(bool replay);
     /// Removes the letterbox and counts down 3, 2, 1, GO, one step every 2 game seconds, then
-    /// sends "OnGameStart" with "Start Game" to the race controller.
+    /// sends "OnGameStart" with "Start Game" to the race controller (8 game seconds after the
+    /// call; at once under CHEATS::s_skipCountDown). The count-down runs once per display; a
+    /// second call is logged and ignored.
     void StartCountDown();
-    /// One count-down step (delayed call by name).
+    /// One count-down step (delayed call by name): the template "Prefabs/InGame/countDownPrefab"
+    /// (3, 2, 1) or "Prefabs/InGame/goPrefab" (0) and the caption "count_down" + n; after the
+    /// step for 0 the race start.
     void CountDownGame();
     /// The combo controller drops (time up) or banks (finish) its running combo.
     void OnTimeUp();
@@ -61,7 +74,14 @@ public:
     bool IsCinematicView() const { return m_cinematic; }
     bool IsHUDShown() const { return m_hudShown; }
     bool IsReplayView() const { return m_replayView; }
+    /// The text the music bar was given last ("" before the first).
+    const std::string& ShownMusicText() const { return m_musicText; }
+    /// The next count-down step (3 before the count-down, -1 once it has ended).
     int CountDownIndex() const { return countDownIndex; }
+    /// The count-down step shown last (3, 2, 1, 0 for GO), -1 before the first.
+    int ShownCountDownStep() const { return m_shownCountDownStep; }
+    /// Frames in which the display advanced the race clock.
+    int ClockAdvanceCount() const { return m_clockAdvances; }
 
     /// Shows the speed in the unit the car chose (mph or km/h).
     void SetSpeedo(int speed);
@@ -90,13 +110,19 @@ public:
     engine::Handle<engine::GameObject> cinematicGO;
     /// The label "TEXT_TOTAL_SCORE_OPPONENT".
     engine::Handle<engine::SpriteText> opponentTotalScoreText;
+    /// The player car of the race controller, taken by the first initialised frame that finds one.
+    engine::Handle<carController> playerRef;
 
 private:
     int m_speed = 0;
     float m_angle = 0.0f;
     bool m_wrongWay = false;
     int m_progressPercent = 0;
+    std::string m_musicText;
     int countDownIndex = 3;
+    int m_shownCountDownStep = -1;
+    int m_clockAdvances = 0;
+    bool m_countDownStarted = false;
     bool m_cinematic = true;
     bool m_hudShown = false;
     bool m_replayView = false;

@@ -57,8 +57,9 @@ protected:
         CONST::UI_LOADER_TYPE = eUIResourceLoader::ResourcesDirectory;
         CONST::UI_TEMPLATE_BASE_RESOURCES_PATH() = "Prefabs/UI/1280/";
         CONST::DEVICE_CLASS = eDeviceClassQvn::FastDevice; // no track-quality suffix
-        for (const char* scene : {"main_menu", "select_course", "race_results", "track_12", "track_12_lowres",
-                                  "tutorial_lowres", "track_5_lowres_large"})
+        // "race_results" comes from its committed file too.
+        for (const char* scene :
+             {"main_menu", "select_course", "track_12", "track_12_lowres", "tutorial_lowres", "track_5_lowres_large"})
             engine::SceneManager::RegisterScene(scene, [] {
                 GameObject* screen = GameObject::Create("Screen");
                 screen->AddComponent<Caller>();

@@ -1,0 +1,596 @@
+#include "devtools/GhostRunRecorder.h"
+
+#include "content/CAR_SPECS.h"
+#include "content/TRACKS.h"
+#include "devtools/CHEATS.h"
+#include "devtools/CarContentGenerator.h"
+#include "devtools/ContentWriter.h"
+#include "foundation/CONST.h"
+#include "foundation/GAME_SETTINGS.h"
+#include "foundation/GameManager.h"
+#include "foundation/PlayerPrefsExt.h"
+#include "input/VxInput.h"
+#include "race/CheckPoint.h"
+#include "race/GameController.h"
+#include "race/LevelParser.h"
+#include "race/QvEvent.h"
+#include "race/REPLAYS.h"
+#include "race/Recorder.h"
+#include "screens_race/HUDController.h"
+#include "vehicle/AIPathController.h"
+#include "vehicle/CarData.h"
+#include "vehicle/ComboController.h"
+#include "vehicle/DamageController.h"
+#include "vehicle/SESSION.h"
+#include "vehicle/carController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/FileSystem.h"
+#include "engine/data/PlayerPrefs.h"
+#include "engine/data/SceneFile.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace drift::content {
+
+namespace {
+
+using engine::Mathf;
+using engine::Vector3;
+using GameState = GameController::GameState;
+
+/// Real seconds of one frame: exactly one physics step at time scale 2 and the 0.02 s step.
+constexpr double kStepRealSeconds = 0.01;
+constexpr float kTimeScale = 2.0f;
+constexpr float kFixedStep = 0.02f;
+/// Physics steps per real second, the race clock's unit.
+constexpr int kStepsPerRaceSecond = 100;
+/// Steps the car stands on its start before the signal, so that it rests on its wheels.
+constexpr int kSettleSteps = 100;
+/// Steps recorded past the finish line: three real seconds.
+constexpr int kPastFinishSteps = 300;
+/// The course the driver follows is sampled this densely (metres).
+constexpr float kCourseSample = 2.0f;
+/// The course runs on past the last checkpoint by this much (metres), beyond the finish.
+constexpr float kRunOut = 150.0f;
+/// Largest share by which a seed other than the first varies the aim and the corner speeds.
+constexpr float kSeedVariation = 0.06f;
+
+// ---------------------------------------------------------------------------------------
+// The race's world: statics, saved data, track, race controller, display and car.
+
+/// A saved-data folder of the run's own, so that no run reads or touches the player's data
+/// and every run starts from a fresh profile. Removed with the object.
+class ScratchDataFolder {
+public:
+    ScratchDataFolder() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "drift-ghosts-XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~ScratchDataFolder() {
+        if (m_path.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    ScratchDataFolder(const ScratchDataFolder&) = delete;
+    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+
+    /// Empty when the folder could not be made.
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+/// The engine runtime emptied, the saved data pointed at `dataFolder`, and every static the
+/// race reads back at its start-of-process value.
+void ResetRaceState(const std::string& dataFolder) {
+    engine::Runtime::Get().Reset(); // the cars go before the switches and data they read
+    engine::Paths::SetPersistentDataPath(dataFolder);
+    engine::PlayerPrefs::SetFilePathForTesting(dataFolder + "/prefs.json");
+    PlayerPrefsExt::ResetForTesting();
+    GAME_SETTINGS::ResetForTesting();
+    CONST::ResetForTesting();
+    GameManager::ResetForTesting();
+    VxInput::ResetForTesting();
+    SESSION::ResetForTesting();
+    ComboController::ResetForTesting();
+    CHEATS::ResetForTesting();
+    CarData::ResetForTesting();
+}
+
+/// Puts the caller's saved-data folder and a clean runtime back when a run ends, however it
+/// ends.
+class RaceStateScope {
+public:
+    RaceStateScope() : m_previousData(engine::Paths::PersistentDataPath()) {}
+    ~RaceStateScope() { ResetRaceState(m_previousData); }
+    RaceStateScope(const RaceStateScope&) = delete;
+    RaceStateScope& operator=(const RaceStateScope&) = delete;
+
+private:
+    std::string m_previousData;
+};
+
+/// The built race of one run, as the race scene has it when the count-down ends. `error`
+/// says why when it could not be built.
+class GhostRace {
+public:
+    GhostRace(eTrack track, std::uint32_t seed, const std::string& dataFolder) {
+        ResetRaceState(dataFolder);
+        engine::Random::InitState(static_cast<int>(seed));
+        CONST::DEVICE_CLASS = CarContent::kDesktopClass;
+        CONST::TRACK_TYPE = track;
+        GameManager::Instance().SetPlayMode(ePlayMode::playmode_tournament);
+        GameManager::Instance().Initialize(); // a fresh player's profile and car
+        TRACKS::InitTrackProperties(track, eGameDifficulty::medium);
+        // With the on-screen wheel and no game controller, SetHorizontal is the steering.
+        GAME_SETTINGS::SetSteeringType(eSteeringType::virtual_wheel);
+        engine::Time::SetFixedDeltaTime(kFixedStep);
+        engine::Time::SetTimeScale(kTimeScale);
+
+        const std::string scene = TRACKS::GetSceneNameFromTrack(track);
+        engine::InstallSceneFiles();
+        engine::SceneManager::LoadScene(scene);
+        if (!engine::GameObject::Find("rootenv")) {
+            error = "the track scene \"" + scene + "\" did not load";
+            return;
+        }
+        engine::GameObject* race = engine::GameObject::Create("GameController");
+        GameController* controller = race->AddComponent<GameController>();
+        m_controller = controller;
+        controller->gameCurrentState = GameState::GameCountDown;
+        engine::GameObject* display = engine::GameObject::Create("HUD");
+        auto* hud = display->AddComponent<HUDController>();
+        hud->m_comboContoller = display->AddComponent<ComboController>();
+        hud->damageController = display->AddComponent<DamageController>();
+        m_combo = hud->m_comboContoller;
+        race->AddComponent<AIPathController>();
+        auto* parser = race->AddComponent<LevelParser>();
+        parser->setupLevel();
+        parser->setupCheckpoints();
+        engine::Physics::SyncTransforms();
+        Step(); // the builder's markers go
+
+        const engine::GameObject* start = engine::GameObject::Find("start_01");
+        if (!start) {
+            error = "the track has no start point \"start_01\"";
+            return;
+        }
+        m_start = start->GetTransform()->Position();
+        engine::GameObject* car = CAR_SPECS::CreatePlayerCarObject();
+        if (!car) {
+            error = "the player car could not be built";
+            return;
+        }
+        car->GetTransform()->SetPositionAndRotation(m_start + Vector3(0.0f, 0.5f, 0.0f), start->GetTransform()->Rotation());
+        engine::Physics::SyncTransforms();
+        m_car = car->GetComponent<carController>();
+        m_body = car->GetComponent<engine::Rigidbody>();
+        if (!m_car.Get() || !m_body.Get() || !m_car->recRef.Get()) {
+            error = "the player car has no driving component, rigid body or recorder";
+            return;
+        }
+        controller->SetPlayer(m_car.Get());
+        for (int i = 0; i < kSettleSteps; ++i) Step();
+    }
+
+    /// One frame, one physics step.
+    static void Step() { engine::Runtime::Get().Tick(kStepRealSeconds); }
+
+    /// The start signal: the race runs, the car takes its first checkpoint as target and its
+    /// recorder starts, the scorer takes the car.
+    void StartRace() {
+        Controller().gameCurrentState = GameState::GameRunning;
+        GameEvent started(GameEvent::START_GAME);
+        Car().GetGameObject()->SendMessage("OnGameStart", engine::Value(static_cast<engine::Reflected*>(&started)));
+        Combo().SetCar(&Car());
+    }
+
+    /// The race's end for the car: its recorder stops.
+    void EndRace() {
+        GameEvent finished(GameEvent::GAME_FINISHED);
+        Car().GetGameObject()->SendMessage("OnGameEnd", engine::Value(static_cast<engine::Reflected*>(&finished)));
+    }
+
+    GameController& Controller() const { return *m_controller.Get(); }
+    carController& Car() const { return *m_car.Get(); }
+    engine::Rigidbody& Body() const { return *m_body.Get(); }
+    ComboController& Combo() const { return *m_combo.Get(); }
+    const Vector3& StartPosition() const { return m_start; }
+
+    std::string error;
+
+private:
+    engine::Handle<GameController> m_controller;
+    engine::Handle<carController> m_car;
+    engine::Handle<engine::Rigidbody> m_body;
+    engine::Handle<ComboController> m_combo;
+    Vector3 m_start;
+};
+
+// ---------------------------------------------------------------------------------------
+// The course the driver follows: the start, the checkpoint chain (branch "a" at the fork)
+// and a run-out past the finish, as a smooth line on the ground plane.
+
+/// Heading of a direction on the ground plane: radians from +z towards +x.
+float Yaw(const Vector3& v) { return std::atan2(v.x, v.z); }
+
+/// a - b wrapped into -pi .. pi.
+float AngleDiff(float a, float b) {
+    float d = std::fmod(a - b, 2.0f * Mathf::PI);
+    if (d > Mathf::PI) d -= 2.0f * Mathf::PI;
+    if (d < -Mathf::PI) d += 2.0f * Mathf::PI;
+    return d;
+}
+
+Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+
+class Course {
+public:
+    /// False when the race has no checkpoint chain to follow.
+    bool Build(const GameController& race, const Vector3& start) {
+        const CheckPoint* first = nullptr;
+        for (const auto& cp : race.Checkpoints())
+            if (cp && !cp->IsSplitCheckpoint() && (!first || cp->number < first->number)) first = cp.Get();
+        if (!first) return false;
+        std::vector<Vector3> keys = {Flat(start)};
+        std::set<const CheckPoint*> seen;
+        for (const CheckPoint* cp = first; cp && seen.insert(cp).second; cp = cp->nextCheckPoint.Get())
+            keys.push_back(Flat(cp->GetTransform()->Position()));
+        if (keys.size() < 3) return false;
+        const Vector3 onward = (keys.back() - keys[keys.size() - 2]).Normalized();
+        keys.push_back(keys.back() + onward * kRunOut);
+
+        // Catmull-Rom through the keys, so that the line bends with the road instead of
+        // cutting across the inside of a curve between two checkpoints.
+        m_points.clear();
+        for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+            const Vector3& p0 = keys[i == 0 ? 0 : i - 1];
+            const Vector3& p1 = keys[i];
+            const Vector3& p2 = keys[i + 1];
+            const Vector3& p3 = keys[std::min(i + 2, keys.size() - 1)];
+            const int n = std::max(1, static_cast<int>(std::ceil((p2 - p1).Magnitude() / kCourseSample)));
+            for (int k = 0; k < n; ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(n);
+                const float t2 = t * t;
+                const float t3 = t2 * t;
+                m_points.push_back((p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
+                                    (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
+                                   0.5f);
+            }
+        }
+        m_points.push_back(keys.back());
+        m_along.assign(m_points.size(), 0.0f);
+        for (std::size_t i = 1; i < m_points.size(); ++i)
+            m_along[i] = m_along[i - 1] + (m_points[i] - m_points[i - 1]).Magnitude();
+        // Heading change per metre, measured over a few samples either side.
+        m_curvature.assign(m_points.size(), 0.0f);
+        constexpr std::size_t kSpan = 3;
+        for (std::size_t i = kSpan; i + kSpan < m_points.size(); ++i) {
+            const float before = Yaw(m_points[i] - m_points[i - kSpan]);
+            const float after = Yaw(m_points[i + kSpan] - m_points[i]);
+            const float length = m_along[i + kSpan] - m_along[i - kSpan];
+            m_curvature[i] = length > 0.0f ? AngleDiff(after, before) / (0.5f * length) : 0.0f;
+        }
+        return true;
+    }
+
+    /// Metres from the start to the end of the run-out.
+    float Length() const { return m_along.back(); }
+
+    /// The distance along the course of the point nearest `p`, searched near `hint` (the
+    /// previous step's answer), so that a curve doubling back is never mistaken for the car.
+    float Project(const Vector3& p, float hint) const {
+        const std::size_t h = Index(hint);
+        const std::size_t from = h > 20 ? h - 20 : 0;
+        const std::size_t to = std::min(m_points.size() - 1, h + 40);
+        float best = hint;
+        float bestDistance = Mathf::Infinity;
+        const Vector3 q = Flat(p);
+        for (std::size_t i = from; i < to; ++i) {
+            const Vector3& a = m_points[i];
+            const Vector3 ab = m_points[i + 1] - a;
+            const float lengthSq = ab.SqrMagnitude();
+            const float t = lengthSq > 0.0f ? Mathf::Clamp01(Vector3::Dot(q - a, ab) / lengthSq) : 0.0f;
+            const float d = (a + ab * t - q).SqrMagnitude();
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = m_along[i] + t * (m_along[i + 1] - m_along[i]);
+            }
+        }
+        return best;
+    }
+
+    Vector3 PointAt(float s) const {
+        const std::size_t i = Index(s);
+        if (i + 1 >= m_points.size()) return m_points.back();
+        const float span = m_along[i + 1] - m_along[i];
+        const float t = span > 0.0f ? Mathf::Clamp01((s - m_along[i]) / span) : 0.0f;
+        return Vector3::Lerp(m_points[i], m_points[i + 1], t);
+    }
+
+    /// Unsigned heading change per metre at s (radians per metre).
+    float CurvatureAt(float s) const { return std::fabs(m_curvature[Index(s)]); }
+
+private:
+    std::size_t Index(float s) const {
+        const auto it = std::upper_bound(m_along.begin(), m_along.end(), s);
+        if (it == m_along.begin()) return 0;
+        return static_cast<std::size_t>(it - m_along.begin()) - 1;
+    }
+
+    std::vector<Vector3> m_points;
+    std::vector<float> m_along;
+    std::vector<float> m_curvature;
+};
+
+// ---------------------------------------------------------------------------------------
+// The scripted driver: the player's inputs only.
+
+/// A number in -1 .. 1 from a seed and a salt (a 32-bit integer hash), 0 for seed 0.
+float SeedVariation(std::uint32_t seed, std::uint32_t salt) {
+    if (seed == 0) return 0.0f;
+    std::uint32_t x = seed * 0x9E3779B1u ^ salt;
+    x ^= x >> 16;
+    x *= 0x85EBCA6Bu;
+    x ^= x >> 13;
+    x *= 0xC2B2AE35u;
+    x ^= x >> 16;
+    return static_cast<float>(x) / 2147483647.5f - 1.0f;
+}
+
+class ScriptedDriver {
+public:
+    ScriptedDriver(const Course& course, GhostSkill skill, std::uint32_t seed) : m_course(course), m_skill(skill) {
+        const float aim = 1.0f + kSeedVariation * SeedVariation(seed, 1u);
+        m_skill.aimDistance *= aim;
+        m_skill.aimSeconds *= aim;
+        m_skill.cornerGrip *= 1.0f + kSeedVariation * SeedVariation(seed, 2u);
+    }
+
+    /// Sets the car's inputs for the next physics step from where it is and how it moves.
+    void Drive(carController& car, const engine::Rigidbody& body) {
+        const engine::Transform* transform = car.GetTransform();
+        const Vector3 position = transform->Position();
+        const Vector3 velocity = Flat(body.Velocity());
+        const float speed = velocity.Magnitude();
+        const float nose = Yaw(Flat(transform->Forward()));
+        const float travel = speed > 2.0f ? Yaw(velocity) : nose;
+        m_along = m_course.Project(position, m_along);
+
+        // Throttle: full up to the lowest of the corner speeds ahead, each raised by what
+        // lifting off loses on the way there; lift off above it, and the e-brake well above.
+        float target = Mathf::Infinity;
+        const float horizon = 20.0f + speed * speed / (2.0f * m_skill.liftOffDecel);
+        for (float d = 0.0f; d <= horizon; d += 4.0f) {
+            const float corner = std::sqrt(m_skill.cornerGrip / std::max(m_course.CurvatureAt(m_along + d), 1e-5f));
+            target = std::min(target, std::sqrt(corner * corner + 2.0f * m_skill.liftOffDecel * d));
+        }
+        const bool gas = speed < target;
+        car.UpdateMotor(gas ? 1.0f : 0.0f, !gas);
+        car.SetEBrake(speed > target + 6.0f);
+
+        // Steering: the car's travel turns towards its nose, so the nose leads the travel by
+        // a slip in proportion to the turn still to make towards the aim point (up to about
+        // 50 degrees), and the wheel turns the nose there, damped by the yaw rate.
+        const float aimAhead = m_skill.aimDistance + m_skill.aimSeconds * speed;
+        const float toAim = AngleDiff(Yaw(m_course.PointAt(m_along + aimAhead) - Flat(position)), travel);
+        const float slip = Mathf::Clamp(1.6f * toAim, -0.9f, 0.9f);
+        const float noseError = AngleDiff(travel + slip, nose);
+        car.SetHorizontal(Mathf::Clamp(2.5f * noseError - 0.35f * body.AngularVelocity().y, -1.0f, 1.0f));
+    }
+
+    /// Metres along the course at the last step.
+    float Along() const { return m_along; }
+
+private:
+    const Course& m_course;
+    GhostSkill m_skill;
+    float m_along = 0.0f;
+};
+
+/// Copies of the recorder's snapshots, in order.
+ReplayXML RecordOf(const Replay& replay) {
+    ReplayXML record;
+    for (int i = 0; i < replay.m_nbSnaps; ++i) record.m_arSnapshots.push_back(std::make_unique<snapShot>(replay.At(i)));
+    return record;
+}
+
+/// The difficulty that draws the record of rank `rank` (0: the lowest score) among `count`
+/// records, by the reader's thirds.
+eGameDifficulty DifficultyOfRank(int rank, int count) {
+    const int third = (count + 2) / 3;
+    return static_cast<eGameDifficulty>(std::min(rank / std::max(third, 1), static_cast<int>(eGameDifficulty::hard)));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+const std::vector<GhostSkill>& GhostSkills() {
+    static const std::vector<GhostSkill> skills = {
+        {.name = "steady", .cornerGrip = 20.0f, .aimDistance = 15.0f, .aimSeconds = 0.6f},
+        {.name = "keen", .cornerGrip = 30.0f, .aimDistance = 20.0f, .aimSeconds = 0.8f},
+        {.name = "bold", .cornerGrip = 40.0f, .aimDistance = 25.0f, .aimSeconds = 1.0f},
+    };
+    return skills;
+}
+
+const std::vector<std::uint32_t>& GhostSeeds() {
+    static const std::vector<std::uint32_t> seeds = {0, 1, 2, 3, 4, 5};
+    return seeds;
+}
+
+const std::vector<eTrack>& GhostTracks() {
+    // The quarter final, semi final and final pools together: every track but
+    // sanfrancisco1 and the car park.
+    static const std::vector<eTrack> tracks = {
+        eTrack::canyon2, eTrack::sanfrancisco2, eTrack::japan2, eTrack::sanfrancisco3, eTrack::alps2, eTrack::alps1,
+        eTrack::canyon3, eTrack::alps3,         eTrack::japan1, eTrack::japan3,        eTrack::canyon1,
+    };
+    return tracks;
+}
+
+GhostRun DriveGhostRun(eTrack track, int skill, std::uint32_t seed) {
+    GhostRun run;
+    run.track = track;
+    run.skill = skill;
+    run.seed = seed;
+    if (skill < 0 || skill >= static_cast<int>(GhostSkills().size())) {
+        run.failure = "skill " + std::to_string(skill) + " is out of range 0.." +
+                      std::to_string(GhostSkills().size() - 1) + "; nothing driven";
+        return run;
+    }
+    const ScratchDataFolder data;
+    const RaceStateScope restore; // goes first: the runtime lets go of the folder before it is removed
+    if (data.Path().empty()) {
+        run.failure = "no temporary folder for the run's saved data could be made; nothing driven";
+        return run;
+    }
+    GhostRace race(track, seed, data.Path());
+    if (!race.error.empty()) {
+        run.failure = race.error;
+        return run;
+    }
+    Course course;
+    if (!course.Build(race.Controller(), race.StartPosition())) {
+        run.failure = "the track has no checkpoint chain to follow";
+        return run;
+    }
+    ScriptedDriver driver(course, GhostSkills()[static_cast<std::size_t>(skill)], seed);
+    carController& car = race.Car();
+    race.StartRace();
+
+    const int raceTime = static_cast<int>(TRACKS::GetTrackSpec(track).m_raceTime);
+    const int limit = raceTime * kStepsPerRaceSecond;
+    int step = 0;
+    for (; step < limit && race.Controller().gameCurrentState == GameState::GameRunning; ++step) {
+        driver.Drive(car, race.Body());
+        GhostRace::Step();
+    }
+    run.raceSeconds = static_cast<float>(step) / static_cast<float>(kStepsPerRaceSecond);
+    if (race.Controller().gameCurrentState != GameState::GameFinished) {
+        run.failure = "no finish within the race time of " + std::to_string(raceTime) + " s (" +
+                      std::to_string(car.lapCheckCount) + " of " +
+                      std::to_string(race.Controller().LapPointList().size()) + " lap triggers, " +
+                      std::to_string(static_cast<int>(driver.Along())) + " of " +
+                      std::to_string(static_cast<int>(course.Length())) + " m)";
+        return run;
+    }
+    // What the display does when the race ends at the line: the pending drift is banked.
+    race.Combo().OnGameFinished();
+    for (int i = 0; i < kPastFinishSteps; ++i) {
+        driver.Drive(car, race.Body());
+        GhostRace::Step();
+    }
+    race.EndRace();
+    run.record = RecordOf(car.recRef->CurrentReplay());
+    if (run.record.m_arSnapshots.empty()) {
+        run.failure = "the recorder kept no snapshot";
+        return run;
+    }
+    run.score = run.record.m_arSnapshots.back()->score;
+    return run;
+}
+
+GhostTrackRuns RecordGhostTrack(eTrack track, const GhostRunReport& report) {
+    GhostTrackRuns result;
+    result.track = track;
+    std::set<std::int64_t> scores;
+    for (int skill = 0; skill < static_cast<int>(GhostSkills().size()); ++skill) {
+        bool kept = false;
+        for (const std::uint32_t seed : GhostSeeds()) {
+            GhostRun run = DriveGhostRun(track, skill, seed);
+            if (run.Counts() && scores.contains(run.score))
+                run.failure = "its score " + std::to_string(run.score) + " is a kept run's too";
+            if (report) report(run);
+            if (run.Counts()) {
+                scores.insert(run.score);
+                result.runs.push_back(std::move(run));
+                kept = true;
+                break;
+            }
+            result.failures.push_back(std::string(TrackTypeName(track)) + ", skill " +
+                                      GhostSkills()[static_cast<std::size_t>(skill)].name + ", seed " +
+                                      std::to_string(seed) + ": " + run.failure);
+        }
+        if (!kept) return result;
+    }
+    result.complete = true;
+    return result;
+}
+
+std::optional<std::size_t> WriteGhostRecords(const std::string& assetsRoot, const GhostTrackRuns& runs) {
+    const std::string folder = REPLAYS::ReplayFolder(runs.track, eReplayType::Leader);
+    const std::filesystem::path absolute = std::filesystem::path(assetsRoot) / "Resources" / folder;
+    std::error_code ec;
+    // Old records carry other scores in their names: they go, so the folder holds this set.
+    for (const auto& entry : std::filesystem::directory_iterator(absolute, ec)) {
+        if (entry.path().extension() != REPLAYS::REPLAY_EXTENSION) continue;
+        std::error_code removed;
+        std::filesystem::remove(entry.path(), removed);
+        if (removed) {
+            engine::Log::Warning("WriteGhostRecords: the old record \"" + entry.path().string() +
+                                 "\" cannot be removed (" + removed.message() + "); the track's records are not written.");
+            return std::nullopt;
+        }
+    }
+    const ContentWriter writer(assetsRoot);
+    std::size_t bytes = 0;
+    bool written = true;
+    for (const GhostRun& run : runs.runs) {
+        const std::string path = "Resources/" + folder + "/" + REPLAYS::ReplayName(run.score) + REPLAYS::REPLAY_EXTENSION;
+        const std::string text = run.record.Write();
+        written = writer.WriteText(path, text) && written;
+        bytes += text.size();
+    }
+    if (!written) return std::nullopt;
+    return bytes;
+}
+
+std::string GhostTableHeading() {
+    char line[160];
+    std::snprintf(line, sizeof line, "%-14s %-8s %-7s %10s %8s  %-6s %8s %8s %8s", "track", "scene", "skill", "score",
+                  "seconds", "draws", "bronze", "silver", "gold");
+    return line;
+}
+
+std::string GhostTableRows(const GhostTrackRuns& runs) {
+    std::vector<const GhostRun*> ranked;
+    for (const GhostRun& run : runs.runs) ranked.push_back(&run);
+    std::sort(ranked.begin(), ranked.end(), [](const GhostRun* a, const GhostRun* b) { return a->score < b->score; });
+    std::string rows;
+    for (std::size_t rank = 0; rank < ranked.size(); ++rank) {
+        const GhostRun& run = *ranked[rank];
+        const eGameDifficulty difficulty = DifficultyOfRank(static_cast<int>(rank), static_cast<int>(ranked.size()));
+        const sTrackDiffSpec cups = TRACKS::GetTrackDiffSpec(run.track, difficulty);
+        char line[200];
+        std::snprintf(line, sizeof line, "%-14s %-8s %-7s %10lld %8.2f  %-6s %8d %8d %8d\n",
+                      std::string(TrackTypeName(run.track)).c_str(), TRACKS::GetSceneNameFromTrack(run.track).c_str(),
+                      GhostSkills()[static_cast<std::size_t>(run.skill)].name, static_cast<long long>(run.score),
+                      static_cast<double>(run.raceSeconds),
+                      std::string(TRACKS::arDifficultyName[static_cast<std::size_t>(difficulty)]).c_str(),
+                      cups.m_bronzeCupPts, cups.m_silverCupPts, cups.m_goldCupPts);
+        rows += line;
+    }
+    return rows;
+}
+
+} // namespace drift::content

@@ -458,6 +458,11 @@ GhostRun DriveGhostRun(eTrack track, int skill, std::uint32_t seed) {
                       std::to_string(GhostSkills().size() - 1) + "; nothing driven";
         return run;
     }
+    if (static_cast<int>(track) < 0 || static_cast<int>(track) >= TRACKS::kTrackCount) {
+        run.failure = "track " + std::to_string(static_cast<int>(track)) + " is out of range 0.." +
+                      std::to_string(TRACKS::kTrackCount - 1) + "; nothing driven";
+        return run;
+    }
     const ScratchDataFolder data;
     const RaceStateScope restore; // goes first: the runtime lets go of the folder before it is removed
     if (data.Path().empty()) {

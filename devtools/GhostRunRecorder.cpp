@@ -37,6 +37,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +189,10 @@ public:
             return;
         }
         controller->SetPlayer(m_car.Get());
+        // Headless, nothing looks on: without an enabled camera the render step skips its
+        // pass over the track's renderers, most of a step's cost. No race rule reads what a
+        // camera sees.
+        for (engine::Camera* camera : engine::Camera::AllCameras()) camera->SetEnabled(false);
         for (int i = 0; i < kSettleSteps; ++i) Step();
     }
 

@@ -14,6 +14,7 @@
 #include "engine/data/Resources.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -228,6 +229,8 @@ protected:
         Steps(1);
         auto* body = car->GetComponent<engine::Rigidbody>();
         body->SetIsKinematic(true);
+        // Nothing looks on: the render step then skips its pass over the track's renderers.
+        for (engine::Camera* camera : engine::Camera::AllCameras()) camera->SetEnabled(false);
         for (std::size_t i = 0; i + 1 < record.m_arSnapshots.size(); ++i) {
             const snapShot& a = *record.m_arSnapshots[i];
             const snapShot& b = *record.m_arSnapshots[i + 1];

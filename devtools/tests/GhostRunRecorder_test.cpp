@@ -83,7 +83,7 @@ protected:
 
 TEST_F(GhostRunRecorderTest, OneTrackRecordedAgainGivesTheCommittedRecordsByteForByte) {
     // japan3 has the shortest runs. The committed records come from the whole program's run,
-    // in which this track follows eight others: the same bytes show that nothing of the
+    // in which this track follows nine others: the same bytes show that nothing of the
     // earlier runs reaches a later one.
     const eTrack track = eTrack::japan3;
     const GhostTrackRuns runs = drift::content::RecordGhostTrack(track);

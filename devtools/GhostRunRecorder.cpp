@@ -12,11 +12,13 @@
 #include "input/VxInput.h"
 #include "race/CheckPoint.h"
 #include "race/GameController.h"
+#include "race/LevelLoading.h"
 #include "race/LevelParser.h"
 #include "race/QvEvent.h"
 #include "race/REPLAYS.h"
 #include "race/Recorder.h"
 #include "screens_race/HUDController.h"
+#include "ui/UIBase.h"
 #include "vehicle/AIPathController.h"
 #include "vehicle/CarData.h"
 #include "vehicle/ComboController.h"
@@ -112,6 +114,8 @@ void ResetRaceState(const std::string& dataFolder) {
     VxInput::ResetForTesting();
     SESSION::ResetForTesting();
     ComboController::ResetForTesting();
+    LevelLoading::ResetForTesting();
+    UIBase::ResetForTesting();
     CHEATS::ResetForTesting();
     CarData::ResetForTesting();
 }

@@ -1,5 +1,7 @@
 #include "input/VxInput.h"
 
+#include <algorithm>
+
 // The hub has no controller back-end yet, so the touch screen is always the active input
 // and no axis or key of a controller reads as used. A test may stand in a controller.
 
@@ -29,6 +31,11 @@ bool VxInput::GetKey(eKey key) {
     const int index = static_cast<int>(key);
     if (!controller || index < 0 || index >= kKeyCount) return false;
     return controller->keys[static_cast<std::size_t>(index)];
+}
+
+bool VxInput::AnyKey() {
+    const auto& controller = TestController();
+    return controller && std::any_of(controller->keys.begin(), controller->keys.end(), [](bool held) { return held; });
 }
 
 void VxInput::SetControllerForTesting(std::optional<ControllerForTesting> controller) {

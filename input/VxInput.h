@@ -30,8 +30,10 @@ public:
     static float GetAxis(eAxis axis);
     /// Whether an action key is held.
     static bool GetKey(eKey key);
+    /// Whether any key of a controller back-end is held.
+    static bool AnyKey();
 
-    /// What a test's game controller answers through the three reads above.
+    /// What a test's game controller answers through the reads above.
     struct ControllerForTesting {
         bool active = true;
         /// Indexed by eAxis.
@@ -39,7 +41,7 @@ public:
         /// Indexed by eKey.
         std::array<bool, kKeyCount> keys{};
     };
-    /// Makes AnyActiveController, GetAxis and GetKey answer `controller` (tests); std::nullopt
+    /// Makes AnyActiveController, GetAxis, GetKey and AnyKey answer `controller` (tests); std::nullopt
     /// gives back the neutral answers.
     static void SetControllerForTesting(std::optional<ControllerForTesting> controller);
     /// Gives back the neutral answers (the test fixture calls it before and after each test).

@@ -14,8 +14,13 @@ public:
     TouchToSkip() = default;
     static void Describe(engine::ClassBuilder<TouchToSkip>& c);
 
+    /// On a held key, mouse button or touch, or a key of a controller of the input hub.
     void Update() override;
 
     engine::Handle<engine::GameObject> targetListener;
+    /// The method name sent to the listener; empty sends nothing.
     std::string targetMessage;
+
+private:
+    bool m_done = false;
 };

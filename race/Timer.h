@@ -11,6 +11,7 @@
 
 namespace engine {
 class AudioSource;
+class GameObject;
 class SpriteText;
 } // namespace engine
 
@@ -21,6 +22,9 @@ public:
     static void Describe(engine::ClassBuilder<Timer>& c);
 
     void Start() override;
+
+    /// The warning sound's screen template (an object with an audio source).
+    static constexpr const char* kWarningTemplate = "Prefabs/UI/RuningOutOfTime";
 
     /// Start value of the down counter, seconds.
     float downTime = 120.0f;
@@ -37,7 +41,8 @@ public:
     void stopTime() { isTimerRunning = false; }
     /// Cancels the pending warning beep.
     void cleanupTimer();
-    /// One step of the warning chain (called again 2 game seconds later while beeps are left).
+    /// One step of the warning chain (called again 2 game seconds later while beeps are left);
+    /// after the last beep the tutorial is told, or a running race ends as "Game Time Up".
     void PlayTimeOut();
     void StopCountDown();
     void extendTime() { timeCounter -= 3.0f; }
@@ -52,8 +57,18 @@ public:
     int TimeOutCount() const { return timeOutCount; }
     /// The text shown last ("" before the first refresh).
     const std::string& ShownText() const { return m_shownText; }
+    /// A warning chain has started and not yet ended.
+    bool IsWarningOn() const { return m_warningOn; }
 
 private:
+    /// Starts the warning when it is due, then refreshes the text.
+    void WarnAndRefresh();
+    /// Ten beeps on a new instance of the warning template.
+    void StartWarning();
+    /// Removes the warning instance; a new chain may start.
+    void EndWarning();
+    void Show(std::string text);
+
     int timerUpdateFreq = 20;
     int currentTimerUpdate = 0;
     float timeCounter = 0.0f;
@@ -66,4 +81,6 @@ private:
     int timeOutCount = 0;
     engine::Handle<engine::SpriteText> timeText;
     std::string m_shownText;
+    bool m_warningOn = false;
+    engine::Handle<engine::GameObject> m_warningObject;
 };

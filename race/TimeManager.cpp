@@ -20,6 +20,7 @@ void TimeManager::Update() {
     if (lastRequestTime > period * engine::Time::TimeScale()) {
         lastRequestTime = 0.0f;
         timeBeforeSync = engine::Time::GameTime();
+        ++m_requestsSent;
         if (GameController* race = GameController::GetInstance()) race->SendTimeRequest();
     } else {
         lastRequestTime += engine::Time::DeltaTime();

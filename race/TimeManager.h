@@ -30,6 +30,8 @@ public:
     /// The server clock now, in milliseconds.
     double NetworkTime() const;
     double AveragePing() const { return averagePing; }
+    /// Time requests sent so far.
+    int RequestsSent() const { return m_requestsSent; }
 
     static constexpr float period = 3.0f;
     static constexpr int averagePingCount = 10;
@@ -45,4 +47,5 @@ private:
     std::array<double, averagePingCount> pingValues{};
     int pingValueIndex = 0;
     mutable double m_lastEstimate = 0.0;
+    int m_requestsSent = 0;
 };

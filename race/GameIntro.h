@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -35,10 +36,21 @@ public:
 
     int CurrentIndex() const { return currentIndex; }
     bool IsSpinning() const { return doSpining; }
+    /// How often the intro asked for the multiplayer skip-intro message (it ends once).
+    int SkipIntroRequests() const { return m_skipIntroRequests; }
 
 private:
+    /// Shows the next point's section and places the camera there; ends the intro after the
+    /// last point or on a point it cannot use.
     void NextPoint();
+    /// The camera at the current point, turned about the world's downward axis by
+    /// timeLeft x 0.02 x the time scale radians.
     void PlaceCamera();
+    /// The number after the last "_" of an intro point's name: -1 without "_", 0 (warned)
+    /// when the text after it is not a whole number.
+    int SectionNumberOf(const std::string& pointName) const;
+    /// Tells the opponent that this intro ended.
+    void SendSkipIntroRequest();
 
     std::vector<engine::Handle<engine::GameObject>> pointList;
     engine::Handle<TouchToSkip> tskp;
@@ -47,4 +59,10 @@ private:
     bool doSpining = false;
     float timeLeft = 0.0f;
     engine::Handle<EnvironmentOcclusionSystem> occlusionSystem;
+    /// The loaded scene is the parking track, which has no sections.
+    bool m_isParking = false;
+    /// The intro has ended: every later end, skip or point does nothing.
+    bool m_ended = false;
+    bool m_warnedNoCamera = false;
+    int m_skipIntroRequests = 0;
 };

@@ -31,7 +31,8 @@ public:
 
     /// Advances the clock by the frame time x 0.5; the display calls it every frame it runs.
     void doUpdate();
-    /// Sets the clock to a value received from the other player.
+    /// Sets the clock to a value received from the other player, seconds; a value that is not
+    /// finite is refused with a warning.
     void doUpdate(float value);
     /// Counter back to its start, shown value 0, running; logs "resetTime".
     void resetTime();

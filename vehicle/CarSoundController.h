@@ -1,7 +1,8 @@
 #pragma once
 // The car's sound component, on the car's "AudioSources" child. The car calls the one-shots
-// and the mute; the engine sound model and the clips come with the car audio, which is why
-// the collision sounds only remember what they were asked to play.
+// and the mute, the race controller the fades and the roll-off distances; the engine sound
+// model and the clips come with the car audio, which is why the collision sounds, fades and
+// distances only remember what they were asked for.
 
 #include "vehicle/eCarDamageSound.h"
 
@@ -17,6 +18,16 @@ public:
     void PlayDelayedTurbo() {}
     void SetMute(bool isMute) { m_isMute = isMute; }
     bool IsMute() const { return m_isMute; }
+
+    /// Whether the car's sounds fade in (the replay starts) or out (the race or the replay ends).
+    enum class eFadeState : int { None = 0, In = 1, Out = 2 };
+    void SetFadeState(eFadeState state) { m_fadeState = state; }
+    eFadeState FadeState() const { return m_fadeState; }
+    /// The 3D roll-off distances of the car's sources, metres (the replay hears cars from further).
+    void SetMinDistance(float distance) { m_minDistance = distance; }
+    void SetMaxDistance(float distance) { m_maxDistance = distance; }
+    float MinDistance() const { return m_minDistance; }
+    float MaxDistance() const { return m_maxDistance; }
 
     /// A collision's one-shot (barrier, car, cone, hay bale).
     void PlayDamage(eCarDamageSound kind) {
@@ -37,6 +48,9 @@ public:
 
 private:
     bool m_isMute = false;
+    eFadeState m_fadeState = eFadeState::None;
+    float m_minDistance = 1.0f;
+    float m_maxDistance = 500.0f;
     int m_damageSoundCount = 0;
     eCarDamageSound m_lastDamageSound = eCarDamageSound::Barrier;
     int m_staySoundCount = 0;

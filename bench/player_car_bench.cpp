@@ -12,6 +12,7 @@
 #include "foundation/GameManager.h"
 #include "race/GameController.h"
 #include "race/LevelParser.h"
+#include "race/testing/BareRace.h"
 #include "screens_race/HUDController.h"
 #include "vehicle/AIPathController.h"
 #include "vehicle/CarData.h"
@@ -54,15 +55,14 @@ void BM_PlayerCarPhysicsStep(benchmark::State& state) {
         engine::SceneManager::LoadScene(TRACKS::GetSceneNameFromTrack(eTrack::alps3));
         // A race run faster than real time draws nothing: the step is measured without a camera.
         for (engine::Camera* camera : engine::Camera::AllCameras()) camera->SetEnabled(false);
-        engine::GameObject* raceObject = engine::GameObject::Create("GameController");
-        auto* race = raceObject->AddComponent<GameController>();
-        race->gameCurrentState = GameController::GameState::GameRunning;
+        engine::GameObject* display = engine::GameObject::Create("HUD");
+        display->AddComponent<HUDController>()->m_comboContoller = display->AddComponent<ComboController>();
+        auto* race = drift::testing::MakeBareRaceController(GameController::GameState::GameRunning);
+        engine::GameObject* raceObject = race->GetGameObject();
         raceObject->AddComponent<AIPathController>();
         LevelParser* parser = raceObject->AddComponent<LevelParser>();
         parser->setupLevel();
         parser->setupCheckpoints();
-        engine::GameObject* display = engine::GameObject::Create("HUD");
-        display->AddComponent<HUDController>()->m_comboContoller = display->AddComponent<ComboController>();
         const engine::GameObject* start = engine::GameObject::Find("start_01");
         engine::GameObject* root = start ? CAR_SPECS::CreatePlayerCarObject() : nullptr;
         if (root) {

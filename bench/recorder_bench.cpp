@@ -18,6 +18,7 @@
 #include "foundation/GameManager.h"
 #include "race/GameController.h"
 #include "race/Recorder.h"
+#include "race/testing/BareRace.h"
 #include "screens_race/HUDController.h"
 #include "vehicle/CarData.h"
 #include "vehicle/ComboController.h"
@@ -54,11 +55,9 @@ public:
         engine::Time::SetFixedDeltaTime(0.02f);
         engine::Time::SetTimeScale(2.0f);
         engine::LogCapture capture;
-        engine::GameObject* raceObject = engine::GameObject::Create("GameController");
-        m_race = raceObject->AddComponent<GameController>();
-        m_race->gameCurrentState = GameController::GameState::GameRunning;
         engine::GameObject* display = engine::GameObject::Create("HUD");
         display->AddComponent<HUDController>()->m_comboContoller = display->AddComponent<ComboController>();
+        m_race = drift::testing::MakeBareRaceController(GameController::GameState::GameRunning);
         engine::GameObject* ground = engine::GameObject::Create("ground_0001_col");
         ground->SetLayer(10);
         ground->AddComponent<engine::BoxCollider>()->SetSize({8000.0f, 2.0f, 8000.0f});

@@ -11,6 +11,7 @@
 #include "race/EnvironmentOcclusionSystem.h"
 #include "race/GameController.h"
 #include "race/LevelParser.h"
+#include "race/testing/BareRace.h"
 #include "vehicle/AIPathController.h"
 
 #include "engine/core/GameObject.h"
@@ -63,8 +64,8 @@ void BuildLongestTrack(benchmark::State& state) {
     const auto loadTrack = [&file] {
         engine::Runtime::Get().Reset();
         const bool loaded = engine::LoadSceneFile(file);
-        engine::GameObject* race = engine::GameObject::Create("GameController");
-        race->AddComponent<GameController>();
+        engine::GameObject* race =
+            drift::testing::MakeBareRaceController(GameController::GameState::GameInactive)->GetGameObject();
         race->AddComponent<AIPathController>();
         engine::GameObject::Create(CAR_SPECS::CARNAME_PLAYER); // the section system looks for the car
         return loaded ? race->AddComponent<LevelParser>() : nullptr;
@@ -113,8 +114,8 @@ void SectionSystemFrame(benchmark::State& state) {
         engine::LogCapture capture;
         engine::Runtime::Get().Reset();
         if (engine::LoadSceneFile(file)) {
-            engine::GameObject* race = engine::GameObject::Create("GameController");
-            race->AddComponent<GameController>()->gameCurrentState = GameController::GameState::GameRunning;
+            engine::GameObject* race =
+                drift::testing::MakeBareRaceController(GameController::GameState::GameRunning)->GetGameObject();
             race->AddComponent<AIPathController>();
             LevelParser* parser = race->AddComponent<LevelParser>();
             parser->setupLevel();

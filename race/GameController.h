@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class GameIntro;
 class GameManager;
 class HUDController;
 class ReplayCameraController;
+class Timer;
 class TutorialController;
 
 class GameController : public engine::MonoBehaviour {
@@ -115,8 +117,19 @@ public:
     // ---- Online messages (the senders do nothing until the game server connection exists) ----
     /// Asks the game server for its clock (the network clock's request).
     void SendTimeRequest() {}
-    /// Whether the opponent's end message has arrived, and the time it had left.
+    /// Tells the opponent that this player's intro ended, its count-down fade ended, its race
+    /// ended (with the final score and time left) and its replay ended.
+    void SendSkipIntroRequest() {}
+    void SendStartCountDownRequest() {}
+    void SendEndGameRequest() {}
+    void SendReplayDoneRequest() {}
+    /// The opponent's skip-intro, count-down, end and replay-done messages have arrived (each
+    /// acted on once); a multiplayer race waits in state 4 for the count-down one.
+    bool oppoenentIntroSkiped = false;
+    bool opponentCountDown = false;
     bool opponentHasFinished = false;
+    bool oppoenetReplayDone = false;
+    /// The time the opponent had left at its end, seconds.
     float opponentTimeLeft = 0.0f;
 
     // Registration by the track builder, each appending to its list.
@@ -179,11 +192,32 @@ public:
     /// The race set-up has run.
     bool isInit = false;
 
+    void OnDestroy() override;
+
 private:
     void CreateCars();
     /// Puts the player car on its start marker by play mode, with zero velocities.
     void PlacePlayerAtStart();
+    /// A new instance of an overlay template; none (with a logged error) when it is missing.
     engine::GameObject* NewOverlay(const char* templatePath);
+    /// The player car, the ghost and the remote car; none where the race has no such car.
+    std::array<carBase*, 3> Cars() const;
+    /// The race clock on the display's time text; none without a display or clock.
+    Timer* RaceClock() const;
+    /// Loads a scene through the scene loader (the scene's own, else one on the race object).
+    void LoadThroughLoader(const std::string& sceneName);
+    void SetEndGlowRendererEnabled(bool enabled);
+    /// m_managerInstance, or the app-wide one before the creation steps ran.
+    GameManager& Manager() const;
+    bool IsTutorial() const;
+    bool IsMultiplayer() const;
+
+    /// A second race controller of the scene: it removed its own object and does nothing.
+    bool m_isDuplicate = false;
+    /// The display was missing when the race object started: the race stays in state 0.
+    bool m_noDisplay = false;
+    /// OnExternalVolumeChanged listens to the volume changes (from the set-up to CleanUpLevel).
+    bool m_volumeListenerBound = false;
 };
 
 /// The race phase of the loaded scene; GameInactive without a race controller.

@@ -9,6 +9,7 @@
 #include "race/ShaderLightMapData.h"
 #include "race/GameController.h"
 #include "race/LevelParser.h"
+#include "race/testing/BareRace.h"
 #include "vehicle/AIPathController.h"
 #include "vehicle/CarData.h"
 
@@ -147,9 +148,9 @@ protected:
     }
 
     // Builds the loaded scene as the race does: the track builder's colliders, layers and links.
-    static void BuildTrack() {
-        GameObject* race = GameObject::Create("GameController");
-        race->AddComponent<GameController>();
+    void BuildTrack() {
+        GameObject* race =
+            drift::testing::MakeBareRaceController(GameController::GameState::GameInactive, &log)->GetGameObject();
         race->AddComponent<AIPathController>();
         LevelParser* parser = race->AddComponent<LevelParser>();
         parser->setupLevel();

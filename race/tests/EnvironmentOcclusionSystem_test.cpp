@@ -150,8 +150,7 @@ protected:
     }
     /// A bare race controller in `state` (the fixture's display is not needed again).
     void MakeController(GameState state) {
-        controller = GameObject::Create("GameController")->AddComponent<GameController>();
-        controller->SetGameCurrentState(state);
+        controller = drift::testing::MakeBareRaceController(state, &log);
     }
 
     GameObject* rootenv = nullptr;

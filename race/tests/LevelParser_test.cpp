@@ -4,6 +4,7 @@
 #include "race/GameController.h"
 #include "race/TransformResetter.h"
 #include "race/TutorialEvent.h"
+#include "race/testing/BareRace.h"
 #include "vehicle/AIPathController.h"
 
 #include "foundation/testing/GameTest.h"
@@ -45,8 +46,8 @@ protected:
             m_mesh.vertices.push_back(v);
         m_mesh.triangles = {0, 1, 2, 1, 3, 2};
         m_mesh.RecalculateBounds();
-        GameObject* race = GameObject::Create("GameController");
-        controller = race->AddComponent<GameController>();
+        controller = drift::testing::MakeBareRaceController(GameController::GameState::GameInactive, &log);
+        GameObject* race = controller->GetGameObject();
         race->AddComponent<AIPathController>();
         parser = race->AddComponent<LevelParser>();
         root = GameObject::Create("rootenv");
@@ -556,8 +557,8 @@ TEST_P(CommittedTrackTest, BuildsCleanlyWithItsCheckpointsLinkedInOrderAndItsLap
     ASSERT_NE(rootenv, nullptr);
     const int checkpointMarkers = CountMarkers(rootenv, "checkpoint_trigger");
     const int lapMarkers = CountMarkers(rootenv, "status_trigger");
-    GameObject* race = GameObject::Create("GameController");
-    auto* controller = race->AddComponent<GameController>();
+    auto* controller = drift::testing::MakeBareRaceController(GameController::GameState::GameInactive, &log);
+    GameObject* race = controller->GetGameObject();
     auto* paths = race->AddComponent<AIPathController>();
     auto* parser = race->AddComponent<LevelParser>();
     GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);

@@ -457,7 +457,8 @@ TEST_F(RecorderTest, EachRecorderTellsTheWatcherOnceAndTwoEndingTogetherEndTheRe
     controller->gameCurrentState = GameState::GameReplay;
     StartCar();
     Recorder* other = MakeRecorder();
-    engine::GameObject* raceObject = controller->GetGameObject();
+    // The race controller answers "EndSequence3" itself; a stand-in object counts the messages.
+    engine::GameObject* raceObject = engine::GameObject::Create("RaceStandIn");
     auto* listener = raceObject->AddComponent<ReplayEndListener>();
     const auto makeWatcher = [raceObject] {
         engine::GameObject* watch = engine::GameObject::Create("ReplayWatch");

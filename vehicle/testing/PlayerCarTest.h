@@ -11,6 +11,7 @@
 #include "foundation/testing/GameTest.h"
 #include "race/GameController.h"
 #include "race/LevelParser.h"
+#include "race/testing/BareRace.h"
 #include "screens_race/HUDController.h"
 #include "vehicle/AIPathController.h"
 #include "vehicle/CarData.h"
@@ -64,15 +65,14 @@ protected:
         GameTest::TearDown();
     }
 
-    /// A race controller in `state` and a race display with a combo controller and damage bar.
+    /// A race display with a combo controller and damage bar, and a bare race controller in
+    /// `state` (MakeBareRaceController).
     void MakeRace(GameState state = GameState::GameRunning) {
-        engine::GameObject* race = engine::GameObject::Create("GameController");
-        controller = race->AddComponent<GameController>();
-        controller->gameCurrentState = state;
         engine::GameObject* display = engine::GameObject::Create("HUD");
         hud = display->AddComponent<HUDController>();
         hud->m_comboContoller = display->AddComponent<ComboController>();
         hud->damageController = display->AddComponent<DamageController>();
+        controller = MakeBareRaceController(state, &log);
     }
 
     /// A flat ground box on layer 10 whose top face is at height `top`.

@@ -57,7 +57,7 @@ void BM_PlayerCarPhysicsStep(benchmark::State& state) {
         for (engine::Camera* camera : engine::Camera::AllCameras()) camera->SetEnabled(false);
         engine::GameObject* display = engine::GameObject::Create("HUD");
         display->AddComponent<HUDController>()->m_comboContoller = display->AddComponent<ComboController>();
-        auto* race = drift::testing::MakeBareRaceController(GameController::GameState::GameRunning);
+        auto* race = drift::testing::MakeBareRaceController(GameController::GameState::GameRunning, &capture);
         engine::GameObject* raceObject = race->GetGameObject();
         raceObject->AddComponent<AIPathController>();
         LevelParser* parser = raceObject->AddComponent<LevelParser>();

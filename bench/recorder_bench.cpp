@@ -57,7 +57,7 @@ public:
         engine::LogCapture capture;
         engine::GameObject* display = engine::GameObject::Create("HUD");
         display->AddComponent<HUDController>()->m_comboContoller = display->AddComponent<ComboController>();
-        m_race = drift::testing::MakeBareRaceController(GameController::GameState::GameRunning);
+        m_race = drift::testing::MakeBareRaceController(GameController::GameState::GameRunning, &capture);
         engine::GameObject* ground = engine::GameObject::Create("ground_0001_col");
         ground->SetLayer(10);
         ground->AddComponent<engine::BoxCollider>()->SetSize({8000.0f, 2.0f, 8000.0f});

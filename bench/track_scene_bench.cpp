@@ -61,11 +61,11 @@ void BuildLongestTrack(benchmark::State& state) {
     const std::string file =
         std::string(DRIFT_ASSETS_DIR) + "/Scenes/" + TRACKS::GetSceneNameFromTrack(eTrack::alps3) + ".scene";
     // The race object as the race controller sets it up; the build registers with it.
-    const auto loadTrack = [&file] {
+    const auto loadTrack = [&file](engine::LogCapture* capture) {
         engine::Runtime::Get().Reset();
         const bool loaded = engine::LoadSceneFile(file);
         engine::GameObject* race =
-            drift::testing::MakeBareRaceController(GameController::GameState::GameInactive)->GetGameObject();
+            drift::testing::MakeBareRaceController(GameController::GameState::GameInactive, capture)->GetGameObject();
         race->AddComponent<AIPathController>();
         engine::GameObject::Create(CAR_SPECS::CARNAME_PLAYER); // the section system looks for the car
         return loaded ? race->AddComponent<LevelParser>() : nullptr;
@@ -73,7 +73,7 @@ void BuildLongestTrack(benchmark::State& state) {
     bool clean = false;
     {
         engine::LogCapture capture;
-        LevelParser* parser = loadTrack();
+        LevelParser* parser = loadTrack(&capture);
         if (parser) {
             parser->setupLevel();
             parser->setupCheckpoints();
@@ -89,7 +89,7 @@ void BuildLongestTrack(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        LevelParser* parser = loadTrack(); // assets stay cached: only the build is measured
+        LevelParser* parser = loadTrack(nullptr); // assets stay cached: only the build is measured
         state.ResumeTiming();
         parser->setupLevel();
         parser->setupCheckpoints();
@@ -114,8 +114,9 @@ void SectionSystemFrame(benchmark::State& state) {
         engine::LogCapture capture;
         engine::Runtime::Get().Reset();
         if (engine::LoadSceneFile(file)) {
-            engine::GameObject* race =
-                drift::testing::MakeBareRaceController(GameController::GameState::GameRunning)->GetGameObject();
+            GameController* bare =
+                drift::testing::MakeBareRaceController(GameController::GameState::GameRunning, &capture);
+            engine::GameObject* race = bare->GetGameObject();
             race->AddComponent<AIPathController>();
             LevelParser* parser = race->AddComponent<LevelParser>();
             parser->setupLevel();

@@ -743,7 +743,8 @@ void GameController::EndSequence4() {
 
 void GameController::StartReplays() {
     VxCore::Instance().SetScreenNeverSleep(true);
-    if (EnvironmentOcclusionSystem* occlusion = m_environmentOcclusionSystem.Get()) occlusion->SetSectionVisible(0, true);
+    if (EnvironmentOcclusionSystem* occlusion = m_environmentOcclusionSystem.Get())
+        occlusion->SetSectionVisible(0, true);
     if (HUDController* hud = hudController.Get()) hud->ChangeReplayView(true);
     for (carBase* car : Cars()) {
         if (!car) continue;
@@ -883,7 +884,9 @@ void GameController::SetEndGlowRendererEnabled(bool enabled) {
         if (engine::Renderer* renderer = glow->GetComponent<engine::Renderer>()) renderer->SetEnabled(enabled);
 }
 
-GameManager& GameController::Manager() const { return m_managerInstance ? *m_managerInstance : GameManager::Instance(); }
+GameManager& GameController::Manager() const {
+    return m_managerInstance ? *m_managerInstance : GameManager::Instance();
+}
 
 bool GameController::IsTutorial() const { return Manager().PlayMode() == ePlayMode::playmode_tutorial; }
 

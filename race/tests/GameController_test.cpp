@@ -151,7 +151,8 @@ protected:
         for (const char* name : {"FADE_IN_960", "FADE_OUT_960"}) {
             const fs::path file = root / "Resources/Prefabs/UI/Effects" / (std::string(name) + ".prefab");
             if (fs::exists(file)) continue;
-            std::ofstream(file) << R"({"objects": [{"name": ")" << name << R"(", "components": [{"type": "FadeIn"}]}]})";
+            std::ofstream(file) << R"({"objects": [{"name": ")" << name
+                                << R"(", "components": [{"type": "FadeIn"}]}]})";
         }
         return root.string();
     }
@@ -373,7 +374,8 @@ TEST_F(GameControllerTest, ACareerRaceStartsThroughIntroFadesAndCountDownOnTheGa
     const float t0 = StartUp();
     RunTimeline(t0, GameState::GameInactive,
                 {
-                    {0.0f, GameState::GameIntro, "the set-up starts the intro behind the black screen and the music", {},
+                    {0.0f, GameState::GameIntro, "the set-up starts the intro and the music behind the black screen",
+                     {},
                      [&] {
                          return race->m_introInstnace.Get() && race->blackScreen.Get() && !race->fadeIn.Get() &&
                                 sound->CurrentMusic() == "game";
@@ -480,7 +482,8 @@ TEST_F(GameControllerTest, EachPlayModeStartsItsCarsOnTheirMarkers) {
         const GameObject* mine = c.playerStart == 1 ? start1 : start2;
         const GameObject* theirs = c.playerStart == 1 ? start2 : start1;
         EXPECT_TRUE(AtMarker(player, mine));
-        EXPECT_LT(engine::Quaternion::Angle(player->GetTransform()->Rotation(), mine->GetTransform()->Rotation()), 1.0f);
+        EXPECT_LT(engine::Quaternion::Angle(player->GetTransform()->Rotation(), mine->GetTransform()->Rotation()),
+                  1.0f);
         EXPECT_EQ(race->GetAI() != nullptr, c.opponent == Opponent::ghost);
         EXPECT_EQ(race->GetRemoteCar() != nullptr, c.opponent == Opponent::remote);
         if (c.opponent == Opponent::ghost) {
@@ -520,7 +523,8 @@ TEST_F(GameControllerTest, TheSpawnSwitchMovesStartOneAndShowsEverySectionAtTheC
         RunTo(Now() + 3.0f);
         ASSERT_EQ(race->gameCurrentState, GameState::GameCountDownFade);
         std::string shown;
-        for (const EnvironmentSection& section : race->OcclusionSystem()->m_sections) shown += section.isVisible ? '1' : '0';
+        for (const EnvironmentSection& section : race->OcclusionSystem()->m_sections)
+            shown += section.isVisible ? '1' : '0';
         EXPECT_EQ(shown, c.sectionsAtFade);
     }
 }

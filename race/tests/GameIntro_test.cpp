@@ -7,6 +7,7 @@
 #include "input/VxInput.h"
 #include "race/EnvironmentOcclusionSystem.h"
 #include "race/GameController.h"
+#include "race/testing/BareRace.h"
 #include "ui/TouchToSkip.h"
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Resources.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -35,7 +37,8 @@ using engine::Vector3;
 /// Real seconds of the test frames: a quarter of a game second at the race's time scale of 2.
 constexpr double kFrame = 0.125;
 
-/// Beside the race controller: counts the start of the race sequence the intro asks for.
+/// Beside the race controller: counts the start of the race sequence the intro asks for (the
+/// controller itself answers it too and goes on with its fades).
 class IntroEndListener : public engine::MonoBehaviour {
     ENGINE_CLASS(IntroEndListener, engine::MonoBehaviour)
 public:
@@ -61,18 +64,22 @@ public:
 Vector3 PointPosition(int i) { return {10.0f * static_cast<float>(i), 5.0f, -3.0f}; }
 Quaternion PointRotation(int i) { return Quaternion::Euler(12.0f, 40.0f * static_cast<float>(i), 0.0f); }
 
-// A race scene built in the test: the race controller with its intro points, a main camera,
-// the player car's object and, on tracks with sections, an environment of four sections.
+// A race scene built in the test: the bare race controller in the intro state with its intro
+// points, a main camera, the player car's object and, on tracks with sections, an environment
+// of four sections. The committed assets hold the fade templates the controller shows once the
+// intro has ended.
 class RaceIntroTest : public drift::testing::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
         CHEATS::ResetForTesting();
+        engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
         engine::Time::SetTimeScale(2.0f);
         GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
     }
     void TearDown() override {
         engine::Runtime::Get().Reset();
+        engine::Resources::SetRoot("");
         CHEATS::ResetForTesting();
         GameTest::TearDown();
     }
@@ -87,9 +94,8 @@ protected:
     /// initialised section visibility the intro is given.
     void LoadRace(const std::string& scene, const std::vector<std::string>& pointNames, bool sections = true) {
         engine::SceneManager::RegisterScene(scene, [this, pointNames, sections] {
-            GameObject* raceObject = GameObject::Create("GameController");
-            race = raceObject->AddComponent<GameController>();
-            listener = raceObject->AddComponent<IntroEndListener>();
+            race = drift::testing::MakeBareRaceController(GameController::GameState::GameIntro, &log);
+            listener = race->GetGameObject()->AddComponent<IntroEndListener>();
             for (std::size_t i = 0; i < pointNames.size(); ++i) {
                 GameObject* point = GameObject::Create(pointNames[i]);
                 point->GetTransform()->SetPositionAndRotation(PointPosition(static_cast<int>(i)),

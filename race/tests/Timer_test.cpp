@@ -8,6 +8,7 @@
 #include "foundation/testing/GameTest.h"
 #include "race/GameController.h"
 #include "race/QvEvent.h"
+#include "race/testing/BareRace.h"
 #include "screens_race/TutorialController.h"
 
 #include "engine/audio/AudioSource.h"
@@ -47,8 +48,7 @@ public:
     engine::Handle<Timer> timer;
 };
 
-/// Beside the race controller: records the end events it is sent and, like the controller,
-/// leaves the running state when the race ends.
+/// Beside the race controller: records the end events it is sent.
 class RaceEndRecorder : public engine::MonoBehaviour {
     ENGINE_CLASS(RaceEndRecorder, engine::MonoBehaviour)
 public:
@@ -58,7 +58,6 @@ public:
     void OnGameEnd(const QvEvent& evt) {
         ends.push_back(evt.Type());
         endTimes.push_back(engine::Time::GameTime());
-        if (GameController* race = GetComponent<GameController>()) race->gameCurrentState = GameState::GameFinished;
     }
     std::vector<std::string> ends;
     std::vector<float> endTimes;
@@ -81,12 +80,20 @@ protected:
         GameTest::TearDown();
     }
 
-    /// A race controller in the running state, with a recorder of its end events.
+    /// A bare race controller in the running state, with a recorder of its end events. The
+    /// controller answers the end itself: it leaves the running state and starts its end
+    /// sequence.
     void MakeRace() {
-        engine::GameObject* raceObject = engine::GameObject::Create("GameController");
-        race = raceObject->AddComponent<GameController>();
-        race->gameCurrentState = GameState::GameRunning;
-        ends = raceObject->AddComponent<RaceEndRecorder>();
+        race = drift::testing::MakeBareRaceController(GameState::GameRunning, &log);
+        ends = race->GetGameObject()->AddComponent<RaceEndRecorder>();
+    }
+
+    /// A new runtime at the race's time scale with a new race: nothing of an earlier race's
+    /// end sequence carries over.
+    void NewRace() {
+        engine::Runtime::Get().Reset();
+        engine::Time::SetTimeScale(2.0f);
+        MakeRace();
     }
 
     /// The clock on a text; its start runs with the next frame. With `driven` a stand-in
@@ -283,7 +290,7 @@ TEST_F(RaceClockTest, TimeUpOnlyInTheRunningState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ends->ends.clear();
+        NewRace();
         race->gameCurrentState = c.whileCounting;
         Timer* clock = RunningClock(10.0f);
         // The warning starts with the 20th call; beeps every 16 frames until the 164th, the
@@ -300,7 +307,9 @@ TEST_F(RaceClockTest, TimeUpOnlyInTheRunningState) {
         EXPECT_EQ(ends->ends.size(), c.expectedEnds);
         EXPECT_FALSE(clock->IsWarningOn());
         EXPECT_EQ(WarningObject(), nullptr);
-        engine::Object::DestroyImmediate(clock->GetGameObject());
+        if (c.expectedEnds > 0) {
+            EXPECT_EQ(race->gameCurrentState, GameState::GameFinished);
+        }
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
@@ -317,9 +326,7 @@ TEST_F(RaceClockTest, WithoutTheWarningTemplateOrItsSourceTheBeepsCountSilentlyA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Runtime::Get().Reset();
-        engine::Time::SetTimeScale(2.0f);
-        MakeRace();
+        NewRace();
         const std::string root = DataFolder() + "/assets" + std::to_string(&c - cases.data());
         std::filesystem::create_directories(root + "/Resources/Prefabs/UI");
         if (c.templateJson) std::ofstream(root + "/Resources/Prefabs/UI/RuningOutOfTime.prefab") << c.templateJson;

@@ -49,8 +49,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,7 +114,6 @@ protected:
         PopUpController::ResetForTesting();
         VxCore::ResetForTesting();
         UISoundController::ResetForTesting();
-        engine::Resources::SetRoot(AssetsWithOverlays());
         engine::SceneManager::RegisterScene("race_results", [this] {
             ++resultsLoads;
             GameObject::Create("RESULTS");
@@ -131,36 +128,11 @@ protected:
         LevelLoading::ResetForTesting();
     }
 
-    /// The committed assets as seen through links, plus the two fade overlays where the
-    /// committed ones are missing: a template with a fade component each.
-    std::string AssetsWithOverlays() const {
-        namespace fs = std::filesystem;
-        const fs::path source = DRIFT_ASSETS_DIR;
-        const fs::path root = fs::path(DataFolder()) / "assets";
-        const std::vector<fs::path> chain = {"", "Resources", "Resources/Prefabs", "Resources/Prefabs/UI",
-                                             "Resources/Prefabs/UI/Effects"};
-        for (std::size_t level = 0; level < chain.size(); ++level) {
-            fs::create_directories(root / chain[level]);
-            if (!fs::exists(source / chain[level])) continue;
-            for (const fs::directory_entry& entry : fs::directory_iterator(source / chain[level])) {
-                const fs::path relative = chain[level] / entry.path().filename();
-                if (level + 1 < chain.size() && relative == chain[level + 1]) continue;
-                fs::create_symlink(entry.path(), root / relative);
-            }
-        }
-        for (const char* name : {"FADE_IN_960", "FADE_OUT_960"}) {
-            const fs::path file = root / "Resources/Prefabs/UI/Effects" / (std::string(name) + ".prefab");
-            if (fs::exists(file)) continue;
-            std::ofstream(file) << R"({"objects": [{"name": ")" << name
-                                << R"(", "components": [{"type": "FadeIn"}]}]})";
-        }
-        return root.string();
-    }
-
     // ---- A race on the car park ----
 
-    /// Loads the track, a display (initialised when `displayReady`) and the race object in
-    /// `mode`; `beforeRace` runs between the scene load and the race object's creation.
+    /// Loads the track, a display (initialising itself in its start when `displayReady`) and
+    /// the race object in `mode`; `beforeRace` runs between the scene load and the race
+    /// object's creation.
     void MakeTrackRace(ePlayMode mode, bool displayReady = true, const std::function<void()>& beforeRace = {}) {
         GameManager::Instance().SetPlayMode(mode);
         GameManager::Instance().SetGameState(eGameState::gamestate_track_13);
@@ -175,12 +147,13 @@ protected:
     }
 
     /// A display as the race reads it: combo controller, damage bar, music bar, the race clock
-    /// on its time text and the letterbox object.
+    /// on its time text and the letterbox object. Without `ready` the damage bar is held back,
+    /// so the display does not initialise until CompleteDisplay.
     void MakeDisplay(bool ready) {
         GameObject* display = GameObject::Create("INGAMEHUD");
         hud = display->AddComponent<HUDController>();
         hud->m_comboContoller = display->AddComponent<ComboController>();
-        hud->damageController = display->AddComponent<DamageController>();
+        if (ready) hud->damageController = display->AddComponent<DamageController>();
         hud->m_prevMusicBar = display->AddComponent<MusicBarController>();
         displayLog = display->AddComponent<RaceMessageLog>();
         GameObject* time = GameObject::Create("TEXT_TIME");
@@ -192,7 +165,12 @@ protected:
         letterbox->GetTransform()->SetParent(display->GetTransform(), false);
         letterboxLog = letterbox->AddComponent<RaceMessageLog>();
         hud->cinematicGO = letterbox;
-        hud->isInit = ready;
+    }
+    /// Gives the held-back damage bar to the display, which then initialises, as a display
+    /// built by code does.
+    void CompleteDisplay() {
+        hud->damageController = hud->GetGameObject()->AddComponent<DamageController>();
+        hud->Initialize();
     }
 
     /// The first frame, which runs the race set-up; its game time starts the timelines.
@@ -207,13 +185,14 @@ protected:
         return Now();
     }
 
-    /// The race running: the intro ended at once and the count-down ended after its fades.
+    /// The race running: the intro ended at once, then the fades and the display's count-down
+    /// ran their course.
     void StartRacing() {
         StartUp();
         EndIntro();
         RunTo(Now() + 5.0f);
         EXPECT_EQ(race->gameCurrentState, GameState::GameCountDown);
-        EndCountDown();
+        RunTo(Now() + 8.0f);
         EXPECT_EQ(race->gameCurrentState, GameState::GameRunning);
     }
 
@@ -222,11 +201,6 @@ protected:
         if (race->gameCurrentState != GameState::GameIntro) return;
         if (GameIntro* intro = race->m_introInstnace.Get()) engine::Object::DestroyImmediate(intro);
         race->GetGameObject()->SendMessage("StartSequence1");
-    }
-    /// What the display's count-down does after its last step (unless it already did).
-    void EndCountDown() {
-        if (race->gameCurrentState != GameState::GameCountDown) return;
-        Send("OnGameStart", GameEvent::START_GAME);
     }
     void Send(const char* method, const char* eventName) {
         GameEvent evt(eventName);
@@ -330,7 +304,7 @@ TEST_F(GameControllerTest, TheCreationStepsRunInTheCreationCallAndTheSetUpWaitsF
     EXPECT_TRUE(race->Checkpoints().empty());
 
     // The first frame in which it is: the track, the cars, the sections, the intro.
-    hud->isInit = true;
+    CompleteDisplay();
     Frame(kFrameReal);
     EXPECT_TRUE(race->isInit);
     EXPECT_EQ(race->gameCurrentState, GameState::GameIntro);
@@ -393,9 +367,12 @@ TEST_F(GameControllerTest, ACareerRaceStartsThroughIntroFadesAndCountDownOnTheGa
                      }},
                     {7.0f, GameState::GameCountDown, "2 s later the count-down starts and the fade has gone", {},
                      [&] { return !race->fadeOut.Get(); }},
-                    {15.0f, GameState::GameRunning, "8 s later the count-down's end starts the race and its clock",
-                     [&] { EndCountDown(); },
-                     [&] { return timer->IsTimerRunning() && playerLog->Has("OnGameStart Start Game"); }},
+                    {15.0f, GameState::GameRunning, "8 s later the display's count-down starts the race and its clock",
+                     {},
+                     [&] {
+                         return timer->IsTimerRunning() && playerLog->Count("OnGameStart Start Game") == 1 &&
+                                hud->ShownCountDownStep() == 0;
+                     }},
                 });
 }
 
@@ -431,14 +408,16 @@ TEST_F(GameControllerTest, TheSkipSwitchMakesBothFadesInstantButKeepsTheBlackScr
     const float t0 = StartUp();
     RunTimeline(t0, GameState::GameInactive,
                 {
-                    {0.0f, GameState::GameIntroFade, "the intro ends at once", [&] { EndIntro(); },
-                     [&] { return race->fadeIn.Get() != nullptr; }},
-                    {0.1f, GameState::GameCountDownFade, "the intro fade takes 0 s", {},
-                     [&] { return race->fadeOut.Get() != nullptr; }},
-                    {0.2f, GameState::GameCountDown, "the count-down fade takes 0 s", {},
-                     [&] { return !race->fadeOut.Get(); }, true},
-                    {1.0f, GameState::GameCountDown, "the black screen goes after 1 s all the same", {},
-                     [&] { return !race->blackScreen.Get(); }, true},
+                    // The intro ends on its first step, in the set-up frame, and its fade takes 0 s.
+                    {0.0f, GameState::GameCountDownFade, "the intro and the intro fade take 0 s", {},
+                     [&] { return !race->m_introInstnace.Get() && !race->fadeIn.Get() && race->fadeOut.Get(); }},
+                    {0.1f, GameState::GameRunning, "the count-down fade takes 0 s and the count-down is skipped", {},
+                     [&] {
+                         return !race->fadeOut.Get() && playerLog->Count("OnGameStart Start Game") == 1 &&
+                                timer->IsTimerRunning();
+                     }},
+                    {1.0f, GameState::GameRunning, "the black screen goes after 1 s all the same", {},
+                     [&] { return !race->blackScreen.Get(); }},
                 });
 }
 
@@ -683,7 +662,7 @@ TEST_F(GameControllerTest, EndingTheReplayEarlyStillWaitsThreeSecondsAndLoadsThe
 // ---- Statistics, winner, replay start, spawn points ----
 
 /// The fixture's bare race controller with the player car on flat ground and a race clock on
-/// the display: the end operations called one by one.
+/// a display that never initialises: the end operations called one by one.
 class GameControllerCarTest : public drift::testing::PlayerCarTest {
 protected:
     void SetUp() override {
@@ -693,9 +672,11 @@ protected:
         controller->SetPlayer(car);
         GameObject* time = GameObject::Create("TEXT_TIME");
         timer = time->AddComponent<Timer>();
-        hud->timerRef = timer;
         // The game clock stops at 0.5 s, a value a float holds exactly.
         Frame(0.25);
+        // The clock joins the display after its start: the display never initialises, so the
+        // bare controller never builds a race of its own around the test's car.
+        hud->timerRef = timer;
         CONST::RACE_TIME = 200.0f;
     }
 

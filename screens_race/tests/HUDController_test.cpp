@@ -36,6 +36,7 @@ TEST_F(HUDControllerTest, InstanceIsTheSceneDisplayUntilItIsDestroyed) {
 #include "foundation/testing/GameTest.h"
 #include "race/GameController.h"
 #include "race/Timer.h"
+#include "race/testing/BareRace.h"
 #include "screens_race/PauseMenuController.h"
 #include "ui/MusicBarController.h"
 #include "vehicle/ComboController.h"
@@ -89,14 +90,13 @@ protected:
         GameTest::TearDown();
     }
 
-    /// A race controller in `state` that only holds the race phase (switched off, so its own
-    /// race flow stays out of these tests; messages still reach it) and notes the race start.
+    /// A bare race controller in `state` that only holds the race phase (switched off too, so
+    /// its own race flow stays out of these tests; messages still reach it) and notes the race
+    /// start.
     void MakeRace(GameState state) {
-        GameObject* race = GameObject::Create("GameController");
-        controller = race->AddComponent<GameController>();
+        controller = drift::testing::MakeBareRaceController(state, &log);
         controller->SetEnabled(false);
-        controller->gameCurrentState = state;
-        starts = race->AddComponent<StartRecorder>();
+        starts = controller->GetGameObject()->AddComponent<StartRecorder>();
     }
 
     /// A display with its combo controller (and caption), its damage bar and, when asked, its

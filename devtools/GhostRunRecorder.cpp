@@ -17,6 +17,8 @@
 #include "race/QvEvent.h"
 #include "race/REPLAYS.h"
 #include "race/Recorder.h"
+#include "race/Timer.h"
+#include "race/testing/BareRace.h"
 #include "screens_race/HUDController.h"
 #include "ui/UIBase.h"
 #include "vehicle/AIPathController.h"
@@ -40,6 +42,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/SpriteText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,21 +160,29 @@ public:
             error = "the track scene \"" + scene + "\" did not load";
             return;
         }
-        engine::GameObject* race = engine::GameObject::Create("GameController");
-        GameController* controller = race->AddComponent<GameController>();
-        m_controller = controller;
-        controller->gameCurrentState = GameState::GameCountDown;
+        // The display and the race controller of the car fixture: the controller holds the
+        // phase and the track's lists and never runs its own race set-up, because the display
+        // never initialises.
         engine::GameObject* display = engine::GameObject::Create("HUD");
         auto* hud = display->AddComponent<HUDController>();
         hud->m_comboContoller = display->AddComponent<ComboController>();
         hud->damageController = display->AddComponent<DamageController>();
         m_combo = hud->m_comboContoller;
+        GameController* controller = drift::testing::MakeBareRaceController(GameState::GameCountDown);
+        m_controller = controller;
+        engine::GameObject* race = controller->GetGameObject();
         race->AddComponent<AIPathController>();
         auto* parser = race->AddComponent<LevelParser>();
         parser->setupLevel();
         parser->setupCheckpoints();
+        engine::GameObject* time = engine::GameObject::Create("TEXT_TIME");
+        time->AddComponent<engine::SpriteText>();
+        Timer* clock = time->AddComponent<Timer>();
         engine::Physics::SyncTransforms();
         Step(); // the builder's markers go
+        // The race clock, for the controller's scoring at the finish, joins after the display
+        // has started, so the display still never initialises; nothing advances it.
+        hud->timerRef = clock;
 
         const engine::GameObject* start = engine::GameObject::Find("start_01");
         if (!start) {

@@ -1,7 +1,8 @@
 #pragma once
-// The race controller of the car, track and recorder tests and benchmarks: it holds the race
-// phase and the track builder's lists and answers the race messages, but never runs the race
-// set-up, because the scene's display never reports its initialisation. Header only.
+// The race controller of the car, track and recorder tests, the benchmarks and the ghost runs:
+// it holds the race phase and the track builder's lists and answers the race messages, but
+// never runs the race set-up, because the scene's display never reports its initialisation.
+// Header only.
 //
 // These scenes are not whole race scenes (no overlay templates, often no "rootenv", no
 // display), so what the controller's creation steps report about them is dropped from the

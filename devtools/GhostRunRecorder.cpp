@@ -5,6 +5,7 @@
 #include "devtools/CHEATS.h"
 #include "devtools/CarContentGenerator.h"
 #include "devtools/ContentWriter.h"
+#include "devtools/ScriptedDriver.h"
 #include "foundation/CONST.h"
 #include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameManager.h"
@@ -37,7 +38,6 @@
 #include "engine/data/FileSystem.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/data/SceneFile.h"
-#include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -45,7 +45,6 @@
 #include "engine/ui/SpriteText.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,7 +55,6 @@ namespace drift::content {
 
 namespace {
 
-using engine::Mathf;
 using engine::Vector3;
 using GameState = GameController::GameState;
 
@@ -70,12 +68,6 @@ constexpr int kStepsPerRaceSecond = 100;
 constexpr int kSettleSteps = 100;
 /// Steps recorded past the finish line: three real seconds.
 constexpr int kPastFinishSteps = 300;
-/// The course the driver follows is sampled this densely (metres).
-constexpr float kCourseSample = 2.0f;
-/// The course runs on past the last checkpoint by this much (metres), beyond the finish.
-constexpr float kRunOut = 150.0f;
-/// Largest share by which a seed other than the first varies the aim and the corner speeds.
-constexpr float kSeedVariation = 0.06f;
 
 // ---------------------------------------------------------------------------------------
 // The race's world: statics, saved data, track, race controller, display and car.
@@ -245,187 +237,6 @@ private:
     Vector3 m_start;
 };
 
-// ---------------------------------------------------------------------------------------
-// The course the driver follows: the start, the checkpoint chain (branch "a" at the fork)
-// and a run-out past the finish, as a smooth line on the ground plane.
-
-/// Heading of a direction on the ground plane: radians from +z towards +x.
-float Yaw(const Vector3& v) { return std::atan2(v.x, v.z); }
-
-/// a - b wrapped into -pi .. pi.
-float AngleDiff(float a, float b) {
-    float d = std::fmod(a - b, 2.0f * Mathf::PI);
-    if (d > Mathf::PI) d -= 2.0f * Mathf::PI;
-    if (d < -Mathf::PI) d += 2.0f * Mathf::PI;
-    return d;
-}
-
-Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
-
-class Course {
-public:
-    /// False when the race has no checkpoint chain to follow.
-    bool Build(const GameController& race, const Vector3& start) {
-        const CheckPoint* first = nullptr;
-        for (const auto& cp : race.Checkpoints())
-            if (cp && !cp->IsSplitCheckpoint() && (!first || cp->number < first->number)) first = cp.Get();
-        if (!first) return false;
-        std::vector<Vector3> keys = {Flat(start)};
-        std::set<const CheckPoint*> seen;
-        for (const CheckPoint* cp = first; cp && seen.insert(cp).second; cp = cp->nextCheckPoint.Get())
-            keys.push_back(Flat(cp->GetTransform()->Position()));
-        if (keys.size() < 3) return false;
-        const Vector3 onward = (keys.back() - keys[keys.size() - 2]).Normalized();
-        keys.push_back(keys.back() + onward * kRunOut);
-
-        // Catmull-Rom through the keys, so that the line bends with the road instead of
-        // cutting across the inside of a curve between two checkpoints.
-        m_points.clear();
-        for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-            const Vector3& p0 = keys[i == 0 ? 0 : i - 1];
-            const Vector3& p1 = keys[i];
-            const Vector3& p2 = keys[i + 1];
-            const Vector3& p3 = keys[std::min(i + 2, keys.size() - 1)];
-            const int n = std::max(1, static_cast<int>(std::ceil((p2 - p1).Magnitude() / kCourseSample)));
-            for (int k = 0; k < n; ++k) {
-                const float t = static_cast<float>(k) / static_cast<float>(n);
-                const float t2 = t * t;
-                const float t3 = t2 * t;
-                m_points.push_back((p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * t2 +
-                                    (p1 * 3.0f - p0 - p2 * 3.0f + p3) * t3) *
-                                   0.5f);
-            }
-        }
-        m_points.push_back(keys.back());
-        m_along.assign(m_points.size(), 0.0f);
-        for (std::size_t i = 1; i < m_points.size(); ++i)
-            m_along[i] = m_along[i - 1] + (m_points[i] - m_points[i - 1]).Magnitude();
-        // Heading change per metre, measured over a few samples either side.
-        m_curvature.assign(m_points.size(), 0.0f);
-        constexpr std::size_t kSpan = 3;
-        for (std::size_t i = kSpan; i + kSpan < m_points.size(); ++i) {
-            const float before = Yaw(m_points[i] - m_points[i - kSpan]);
-            const float after = Yaw(m_points[i + kSpan] - m_points[i]);
-            const float length = m_along[i + kSpan] - m_along[i - kSpan];
-            m_curvature[i] = length > 0.0f ? AngleDiff(after, before) / (0.5f * length) : 0.0f;
-        }
-        return true;
-    }
-
-    /// Metres from the start to the end of the run-out.
-    float Length() const { return m_along.back(); }
-
-    /// The distance along the course of the point nearest `p`, searched near `hint` (the
-    /// previous step's answer), so that a curve doubling back is never mistaken for the car.
-    float Project(const Vector3& p, float hint) const {
-        const std::size_t h = Index(hint);
-        const std::size_t from = h > 20 ? h - 20 : 0;
-        const std::size_t to = std::min(m_points.size() - 1, h + 40);
-        float best = hint;
-        float bestDistance = Mathf::Infinity;
-        const Vector3 q = Flat(p);
-        for (std::size_t i = from; i < to; ++i) {
-            const Vector3& a = m_points[i];
-            const Vector3 ab = m_points[i + 1] - a;
-            const float lengthSq = ab.SqrMagnitude();
-            const float t = lengthSq > 0.0f ? Mathf::Clamp01(Vector3::Dot(q - a, ab) / lengthSq) : 0.0f;
-            const float d = (a + ab * t - q).SqrMagnitude();
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = m_along[i] + t * (m_along[i + 1] - m_along[i]);
-            }
-        }
-        return best;
-    }
-
-    Vector3 PointAt(float s) const {
-        const std::size_t i = Index(s);
-        if (i + 1 >= m_points.size()) return m_points.back();
-        const float span = m_along[i + 1] - m_along[i];
-        const float t = span > 0.0f ? Mathf::Clamp01((s - m_along[i]) / span) : 0.0f;
-        return Vector3::Lerp(m_points[i], m_points[i + 1], t);
-    }
-
-    /// Unsigned heading change per metre at s (radians per metre).
-    float CurvatureAt(float s) const { return std::fabs(m_curvature[Index(s)]); }
-
-private:
-    std::size_t Index(float s) const {
-        const auto it = std::upper_bound(m_along.begin(), m_along.end(), s);
-        if (it == m_along.begin()) return 0;
-        return static_cast<std::size_t>(it - m_along.begin()) - 1;
-    }
-
-    std::vector<Vector3> m_points;
-    std::vector<float> m_along;
-    std::vector<float> m_curvature;
-};
-
-// ---------------------------------------------------------------------------------------
-// The scripted driver: the player's inputs only.
-
-/// A number in -1 .. 1 from a seed and a salt (a 32-bit integer hash), 0 for seed 0.
-float SeedVariation(std::uint32_t seed, std::uint32_t salt) {
-    if (seed == 0) return 0.0f;
-    std::uint32_t x = seed * 0x9E3779B1u ^ salt;
-    x ^= x >> 16;
-    x *= 0x85EBCA6Bu;
-    x ^= x >> 13;
-    x *= 0xC2B2AE35u;
-    x ^= x >> 16;
-    return static_cast<float>(x) / 2147483647.5f - 1.0f;
-}
-
-class ScriptedDriver {
-public:
-    ScriptedDriver(const Course& course, GhostSkill skill, std::uint32_t seed) : m_course(course), m_skill(skill) {
-        const float aim = 1.0f + kSeedVariation * SeedVariation(seed, 1u);
-        m_skill.aimDistance *= aim;
-        m_skill.aimSeconds *= aim;
-        m_skill.cornerGrip *= 1.0f + kSeedVariation * SeedVariation(seed, 2u);
-    }
-
-    /// Sets the car's inputs for the next physics step from where it is and how it moves.
-    void Drive(carController& car, const engine::Rigidbody& body) {
-        const engine::Transform* transform = car.GetTransform();
-        const Vector3 position = transform->Position();
-        const Vector3 velocity = Flat(body.Velocity());
-        const float speed = velocity.Magnitude();
-        const float nose = Yaw(Flat(transform->Forward()));
-        const float travel = speed > 2.0f ? Yaw(velocity) : nose;
-        m_along = m_course.Project(position, m_along);
-
-        // Throttle: full up to the lowest of the corner speeds ahead, each raised by what
-        // lifting off loses on the way there; lift off above it, and the e-brake well above.
-        float target = Mathf::Infinity;
-        const float horizon = 20.0f + speed * speed / (2.0f * m_skill.liftOffDecel);
-        for (float d = 0.0f; d <= horizon; d += 4.0f) {
-            const float corner = std::sqrt(m_skill.cornerGrip / std::max(m_course.CurvatureAt(m_along + d), 1e-5f));
-            target = std::min(target, std::sqrt(corner * corner + 2.0f * m_skill.liftOffDecel * d));
-        }
-        const bool gas = speed < target;
-        car.UpdateMotor(gas ? 1.0f : 0.0f, !gas);
-        car.SetEBrake(speed > target + 6.0f);
-
-        // Steering: the car's travel turns towards its nose, so the nose leads the travel by
-        // a slip in proportion to the turn still to make towards the aim point (up to about
-        // 50 degrees), and the wheel turns the nose there, damped by the yaw rate.
-        const float aimAhead = m_skill.aimDistance + m_skill.aimSeconds * speed;
-        const float toAim = AngleDiff(Yaw(m_course.PointAt(m_along + aimAhead) - Flat(position)), travel);
-        const float slip = Mathf::Clamp(1.6f * toAim, -0.9f, 0.9f);
-        const float noseError = AngleDiff(travel + slip, nose);
-        car.SetHorizontal(Mathf::Clamp(2.5f * noseError - 0.35f * body.AngularVelocity().y, -1.0f, 1.0f));
-    }
-
-    /// Metres along the course at the last step.
-    float Along() const { return m_along; }
-
-private:
-    const Course& m_course;
-    GhostSkill m_skill;
-    float m_along = 0.0f;
-};
-
 /// Copies of the recorder's snapshots, in order.
 ReplayXML RecordOf(const Replay& replay) {
     ReplayXML record;
@@ -444,14 +255,7 @@ eGameDifficulty DifficultyOfRank(int rank, int count) {
 
 // ---------------------------------------------------------------------------------------
 
-const std::vector<GhostSkill>& GhostSkills() {
-    static const std::vector<GhostSkill> skills = {
-        {.name = "steady", .cornerGrip = 20.0f, .aimDistance = 15.0f, .aimSeconds = 0.6f},
-        {.name = "keen", .cornerGrip = 30.0f, .aimDistance = 20.0f, .aimSeconds = 0.8f},
-        {.name = "bold", .cornerGrip = 40.0f, .aimDistance = 25.0f, .aimSeconds = 1.0f},
-    };
-    return skills;
-}
+const std::vector<GhostSkill>& GhostSkills() { return ScriptedDriver::Grades(); }
 
 const std::vector<std::uint32_t>& GhostSeeds() {
     static const std::vector<std::uint32_t> seeds = {0, 1, 2, 3, 4, 5};
@@ -494,37 +298,34 @@ GhostRun DriveGhostRun(eTrack track, int skill, std::uint32_t seed) {
         run.failure = race.error;
         return run;
     }
-    Course course;
-    if (!course.Build(race.Controller(), race.StartPosition())) {
+    carController& car = race.Car();
+    auto* driver = car.GetGameObject()->AddComponent<ScriptedDriver>();
+    driver->Configure(GhostSkills()[static_cast<std::size_t>(skill)], seed);
+    if (!driver->FollowCourse(race.Controller(), race.StartPosition())) {
         run.failure = "the track has no checkpoint chain to follow";
         return run;
     }
-    ScriptedDriver driver(course, GhostSkills()[static_cast<std::size_t>(skill)], seed);
-    carController& car = race.Car();
     race.StartRace();
 
+    // The driver sets the inputs of the first step now, and those of each next step at the
+    // end of a frame, while the race runs and once it has finished.
+    driver->Drive();
     const int raceTime = static_cast<int>(TRACKS::GetTrackSpec(track).m_raceTime);
     const int limit = raceTime * kStepsPerRaceSecond;
     int step = 0;
-    for (; step < limit && race.Controller().gameCurrentState == GameState::GameRunning; ++step) {
-        driver.Drive(car, race.Body());
-        GhostRace::Step();
-    }
+    for (; step < limit && race.Controller().gameCurrentState == GameState::GameRunning; ++step) GhostRace::Step();
     run.raceSeconds = static_cast<float>(step) / static_cast<float>(kStepsPerRaceSecond);
     if (race.Controller().gameCurrentState != GameState::GameFinished) {
         run.failure = "no finish within the race time of " + std::to_string(raceTime) + " s (" +
                       std::to_string(car.lapCheckCount) + " of " +
                       std::to_string(race.Controller().LapPointList().size()) + " lap triggers, " +
-                      std::to_string(static_cast<int>(driver.Along())) + " of " +
-                      std::to_string(static_cast<int>(course.Length())) + " m)";
+                      std::to_string(static_cast<int>(driver->Along())) + " of " +
+                      std::to_string(static_cast<int>(driver->Course().Length())) + " m)";
         return run;
     }
     // What the display does when the race ends at the line: the pending drift is banked.
     race.Combo().OnGameFinished();
-    for (int i = 0; i < kPastFinishSteps; ++i) {
-        driver.Drive(car, race.Body());
-        GhostRace::Step();
-    }
+    for (int i = 0; i < kPastFinishSteps; ++i) GhostRace::Step();
     race.EndRace();
     run.record = RecordOf(car.recRef->CurrentReplay());
     if (run.record.m_arSnapshots.empty()) {

@@ -18,6 +18,7 @@
 // Main thread only; uses (and resets) the engine runtime.
 
 #include "content/eTrack.h"
+#include "devtools/ScriptedDriver.h"
 #include "race/ReplayXML.h"
 
 #include <cstdint>
@@ -29,20 +30,9 @@
 namespace drift::content {
 
 /// How boldly the scripted driver goes (the definition of one grade).
-struct GhostSkill {
-    /// Shown in the table.
-    const char* name = "";
-    /// Lateral acceleration the driver plans its corner speeds with, m/s^2: higher carries
-    /// more speed into a curve and so a wider drift.
-    float cornerGrip = 20.0f;
-    /// How far ahead on the course the driver aims: metres, plus seconds times the speed.
-    float aimDistance = 15.0f;
-    float aimSeconds = 0.6f;
-    /// Deceleration the driver counts on when lifting off before a curve, m/s^2.
-    float liftOffDecel = 9.0f;
-};
+using GhostSkill = DriverSkill;
 
-/// The graded skills of a track's runs, weakest first; each gives one record.
+/// The graded skills of a track's runs (ScriptedDriver::Grades), weakest first; each gives one record.
 const std::vector<GhostSkill>& GhostSkills();
 
 /// The seeds a skill's run is tried with, in order, until one counts. The first drives the

@@ -7,6 +7,7 @@
 #include "content/CAR_SPECS.h"
 #include "content/TRACKS.h"
 #include "devtools/CarContentGenerator.h"
+#include "devtools/TrackContentGenerator.h"
 #include "foundation/CONST.h"
 #include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameManager.h"
@@ -53,6 +54,7 @@ void BM_PlayerCarPhysicsStep(benchmark::State& state) {
         engine::LogCapture capture;
         engine::InstallSceneFiles();
         engine::SceneManager::LoadScene(TRACKS::GetSceneNameFromTrack(eTrack::alps3));
+        drift::content::RemoveSceneRaceObjects(); // a bare race of its own, as the car tests have
         // A race run faster than real time draws nothing: the step is measured without a camera.
         for (engine::Camera* camera : engine::Camera::AllCameras()) camera->SetEnabled(false);
         engine::GameObject* display = engine::GameObject::Create("HUD");

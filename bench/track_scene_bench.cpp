@@ -7,6 +7,7 @@
 
 #include "content/CAR_SPECS.h"
 #include "content/TRACKS.h"
+#include "devtools/TrackContentGenerator.h"
 #include "race/CheckPoint.h"
 #include "race/EnvironmentOcclusionSystem.h"
 #include "race/GameController.h"
@@ -64,6 +65,7 @@ void BuildLongestTrack(benchmark::State& state) {
     const auto loadTrack = [&file](engine::LogCapture* capture) {
         engine::Runtime::Get().Reset();
         const bool loaded = engine::LoadSceneFile(file);
+        drift::content::RemoveSceneRaceObjects(); // only the track is built, by a bare race object
         engine::GameObject* race =
             drift::testing::MakeBareRaceController(GameController::GameState::GameInactive, capture)->GetGameObject();
         race->AddComponent<AIPathController>();
@@ -114,6 +116,7 @@ void SectionSystemFrame(benchmark::State& state) {
         engine::LogCapture capture;
         engine::Runtime::Get().Reset();
         if (engine::LoadSceneFile(file)) {
+            drift::content::RemoveSceneRaceObjects();
             GameController* bare =
                 drift::testing::MakeBareRaceController(GameController::GameState::GameRunning, &capture);
             engine::GameObject* race = bare->GetGameObject();

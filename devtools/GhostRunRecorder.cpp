@@ -6,6 +6,7 @@
 #include "devtools/CarContentGenerator.h"
 #include "devtools/ContentWriter.h"
 #include "devtools/ScriptedDriver.h"
+#include "devtools/TrackContentGenerator.h"
 #include "foundation/CONST.h"
 #include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameManager.h"
@@ -152,6 +153,8 @@ public:
             error = "the track scene \"" + scene + "\" did not load";
             return;
         }
+        // The run sets up a bare race of its own: the scene's race would start itself.
+        RemoveSceneRaceObjects();
         // The display and the race controller of the car fixture: the controller holds the
         // phase and the track's lists and never runs its own race set-up, because the display
         // never initialises.

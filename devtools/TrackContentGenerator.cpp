@@ -6,12 +6,19 @@
 #include "content/TRACKS.h"
 #include "content/eMaterialType.h"
 #include "foundation/CONST.h"
+#include "race/GameController.h"
+#include "race/LevelLoading.h"
 #include "race/ShaderLightMapData.h"
+#include "race/Timer.h"
+#include "screens_race/HUDController.h"
+#include "vehicle/ComboController.h"
+#include "vehicle/DamageController.h"
 
 #include "engine/codec/Json.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/data/FileSystem.h"
 #include "engine/data/Material.h"
@@ -25,6 +32,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/SpriteText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -864,9 +872,40 @@ private:
                                       YawDeg(0.0f));
         mainCamera->AddComponent<engine::Camera>();
 
-        m_writer.WriteText("Scenes/" + m_name + ".scene", engine::WriteSceneJson({rootenv, mainCamera}));
-        engine::Object::DestroyImmediate(rootenv);
-        engine::Object::DestroyImmediate(mainCamera);
+        const RaceObjects race = BuildRaceObjects();
+        m_writer.WriteText("Scenes/" + m_name + ".scene",
+                           engine::WriteSceneJson({rootenv, mainCamera, race.controller, race.display, race.loader}));
+        for (GameObject* root : {rootenv, mainCamera, race.controller, race.display, race.loader})
+            engine::Object::DestroyImmediate(root);
+    }
+
+    struct RaceObjects {
+        GameObject* controller;
+        GameObject* display;
+        GameObject* loader;
+    };
+
+    // The race controller, the display it waits for (with the race clock on its time text)
+    // and the scene loader. They are built as templates, so that none of them runs while the
+    // scene is written: a live race controller would start a race.
+    static RaceObjects BuildRaceObjects() {
+        const auto dormant = [](const char* name) {
+            GameObject* go = GameObject::Create(name);
+            go->MarkAsTemplate();
+            return go;
+        };
+        RaceObjects race{dormant(drift::content::kRaceControllerObject), dormant(drift::content::kRaceDisplayObject),
+                         dormant(drift::content::kSceneLoaderObject)};
+        race.controller->AddComponent<GameController>();
+        auto* hud = race.display->AddComponent<HUDController>();
+        hud->m_comboContoller = race.display->AddComponent<ComboController>();
+        hud->damageController = race.display->AddComponent<DamageController>();
+        GameObject* time = GameObject::Create(drift::content::kRaceTimeTextObject);
+        time->GetTransform()->SetParent(race.display->GetTransform(), false);
+        time->AddComponent<engine::SpriteText>();
+        hud->timerRef = time->AddComponent<Timer>();
+        race.loader->AddComponent<LevelLoading>();
+        return race;
     }
 
     const drift::content::ContentWriter& m_writer;
@@ -906,4 +945,18 @@ void drift::content::GenerateTrackContent(const std::string& assetsRoot) {
         trackgen::TrackBuilder(writer, info).Run(pngs, cubemaps);
     }
     engine::Resources::ClearCache();
+}
+
+int drift::content::RemoveSceneRaceObjects() {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene) return 0;
+    int removed = 0;
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+        const std::string& name = root->GetName();
+        if (name == kRaceControllerObject || name == kRaceDisplayObject || name == kSceneLoaderObject) {
+            engine::Object::DestroyImmediate(root);
+            ++removed;
+        }
+    }
+    return removed;
 }

@@ -7,7 +7,9 @@
 // one fork into two roads that merge again, checkpoint gates across the road, lap gates
 // (the last at the finish), start points, cameras, surfaces, zones, props and the named
 // objects the track builder, the section visibility, the light-map projection and the track
-// maps look up. Point-to-point courses wind left and right; the car park is one loop.
+// maps look up. Point-to-point courses wind left and right; the car park is one loop. Beside
+// the track, each scene holds the race: its controller, the display it waits for (with the
+// race clock on the display's time text) and the scene loader.
 //
 // Output below the assets root:
 //   Scenes/track_N.scene
@@ -22,6 +24,19 @@
 #include <string>
 
 namespace drift::content {
+
+/// Root objects of the race in every track scene.
+inline constexpr const char* kRaceControllerObject = "GameController";
+inline constexpr const char* kRaceDisplayObject = "HUD";
+inline constexpr const char* kSceneLoaderObject = "LevelLoading";
+/// The display's child that shows the race clock.
+inline constexpr const char* kRaceTimeTextObject = "TEXT_TIME";
+
+/// Removes the race objects above from the active scene at once (DestroyImmediate), for runs
+/// and tests that set up a bare race of their own on a track scene: a second race controller
+/// would destroy itself, and the scene's display would start the scene's race. Call right
+/// after the scene has loaded, before a frame starts them. The number of objects removed.
+int RemoveSceneRaceObjects();
 
 /// Writes every track file listed above under `assetsRoot` (an existing or new folder),
 /// replacing files of the same names. Uses the engine runtime to build and write the scene

@@ -8,8 +8,13 @@
 #include "foundation/testing/GameTest.h"
 #include "race/ShaderLightMapData.h"
 #include "race/GameController.h"
+#include "race/LevelLoading.h"
 #include "race/LevelParser.h"
 #include "race/testing/BareRace.h"
+#include "race/Timer.h"
+#include "screens_race/HUDController.h"
+#include "vehicle/ComboController.h"
+#include "vehicle/DamageController.h"
 #include "vehicle/AIPathController.h"
 #include "vehicle/CarData.h"
 
@@ -28,6 +33,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/SpriteText.h"
 
 #include "engine/text/Unicode.h"
 
@@ -149,6 +155,7 @@ protected:
 
     // Builds the loaded scene as the race does: the track builder's colliders, layers and links.
     void BuildTrack() {
+        drift::content::RemoveSceneRaceObjects(); // the scene's own race would start itself
         GameObject* race =
             drift::testing::MakeBareRaceController(GameController::GameState::GameInactive, &log)->GetGameObject();
         race->AddComponent<AIPathController>();
@@ -250,6 +257,25 @@ TEST_F(TrackContentTest, EveryTrackSceneHoldsTheNamesTheTrackCodeLooksFor) {
         GameObject* camera = GameObject::Find("Main Camera");
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(camera->GetTransform()->GetRoot(), camera->GetTransform()) << "Main Camera is outside rootenv";
+
+        // The race: its controller, the display it waits for, wired to its scorer, damage bar
+        // and race clock (so that it initialises itself), and the scene loader.
+        const GameObject* raceObject = GameObject::Find("GameController");
+        ASSERT_NE(raceObject, nullptr);
+        EXPECT_EQ(GameController::GetInstance(), raceObject->GetComponent<GameController>());
+        const GameObject* display = GameObject::Find("HUD");
+        ASSERT_NE(display, nullptr);
+        const HUDController* hud = display->GetComponent<HUDController>();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(HUDController::instance.Get(), hud);
+        EXPECT_EQ(hud->m_comboContoller.Get(), display->GetComponent<ComboController>());
+        EXPECT_EQ(hud->damageController.Get(), display->GetComponent<DamageController>());
+        ASSERT_NE(hud->timerRef.Get(), nullptr);
+        EXPECT_EQ(hud->timerRef->GetGameObject()->ParentObject(), display);
+        EXPECT_NE(hud->timerRef->GetComponent<engine::SpriteText>(), nullptr) << "the race clock's time text";
+        const GameObject* loader = GameObject::Find("LevelLoading");
+        ASSERT_NE(loader, nullptr);
+        EXPECT_EQ(LevelLoading::INSTANCE.Get(), loader->GetComponent<LevelLoading>());
         if (GameObject* script = findName("_Script_LMw")) {
             EXPECT_NE(script->GetComponent<ShaderLightMapData>(), nullptr);
         }

@@ -1,5 +1,6 @@
 #include "race/LevelParser.h"
 
+#include "devtools/TrackContentGenerator.h"
 #include "race/CheckPoint.h"
 #include "race/GameController.h"
 #include "race/TransformResetter.h"
@@ -553,6 +554,7 @@ int CountMarkers(const GameObject* root, const std::string& marker) {
 
 TEST_P(CommittedTrackTest, BuildsCleanlyWithItsCheckpointsLinkedInOrderAndItsLapTriggersListed) {
     engine::SceneManager::LoadScene("track_" + std::to_string(GetParam()));
+    drift::content::RemoveSceneRaceObjects(); // the test's own race controller builds the track
     GameObject* rootenv = GameObject::Find("rootenv");
     ASSERT_NE(rootenv, nullptr);
     const int checkpointMarkers = CountMarkers(rootenv, "checkpoint_trigger");

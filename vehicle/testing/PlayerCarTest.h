@@ -8,6 +8,7 @@
 #include "content/TRACKS.h"
 #include "devtools/CHEATS.h"
 #include "devtools/CarContentGenerator.h"
+#include "devtools/TrackContentGenerator.h"
 #include "foundation/testing/GameTest.h"
 #include "race/GameController.h"
 #include "race/LevelParser.h"
@@ -98,14 +99,16 @@ protected:
         return car->GetComponent<carController>();
     }
 
-    /// Loads a committed track scene and builds it as the race does (the track builder's walk
-    /// and the checkpoint links) for a new race controller. False when the scene or the build
+    /// Loads a committed track scene without its own race objects and builds it as the race
+    /// does (the track builder's walk and the checkpoint links) for a new race controller. False when the scene or the build
     /// logged an error.
     bool LoadTrack(const std::string& scene) {
         engine::InstallSceneFiles();
         const std::size_t errors = log.Count(engine::LogLevel::Error);
         engine::SceneManager::LoadScene(scene);
         if (log.Count(engine::LogLevel::Error) != errors || !engine::GameObject::Find("rootenv")) return false;
+        // The fixture's bare race takes the place of the scene's, which would start itself.
+        content::RemoveSceneRaceObjects();
         MakeRace();
         engine::GameObject* race = controller->GetGameObject();
         race->AddComponent<AIPathController>();

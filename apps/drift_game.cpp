@@ -4,10 +4,16 @@
 // store as the application does when it goes to the background, and exits; non-zero when
 // nothing could be saved. Each run counts as one launch of the installation in the saved-data
 // folder.
+//
+// With --race it runs one whole race instead (devtools/RaceRunner.h): the start-up, the track
+// loaded as a launching screen loads it, the scripted driver to the finish or time-up, the
+// replay and the results scene's load, then prints what the race left in SESSION.
 
 #include "apps/CommandLine.h"
 #include "content/DEVICE.h"
 #include "content/eDeviceClass.h"
+#include "devtools/FreshGame.h"
+#include "devtools/RaceRunner.h"
 #include "foundation/CONST.h"
 #include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameManager.h"
@@ -15,53 +21,168 @@
 #include "foundation/LanguageCode.h"
 #include "foundation/PlayerPrefsExt.h"
 #include "foundation/PlayerProfile.h"
-#include "services/VxPlugins.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/data/Application.h"
 #include "engine/data/FileSystem.h"
 #include "engine/data/Screen.h"
-#include "engine/physics/Physics.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
 namespace {
 
+using drift::cli::kUsageError;
+using drift::content::RaceOptions;
+
 const char* SpeedUnitName(eSpeedUnit unit) { return unit == eSpeedUnit::mph ? "mph" : "kph"; }
+
+constexpr float kMaxRaceTime = 3600.0f;
+
+void PrintUsage() {
+    std::printf(
+        "usage: drift_game [--data-dir FOLDER]\n"
+        "       drift_game --race TRACK [--car CAR] [--mode career|practice] [--difficulty D] [--race-time S]\n"
+        "                  [--skill 0..1] [--seed N] [--headless] [--data-dir FOLDER]\n"
+        "  Runs the game's start-up headless, prints what it initialised, saves and exits.\n"
+        "  --data-dir FOLDER  where saved data goes (also: environment variable DRIFT_DATA_DIR);\n"
+        "                     a relative folder is taken from the folder the command was run from\n"
+        "  --race TRACK       runs one race instead, driven by the scripted driver, through the replay to\n"
+        "                     the results scene, and prints the end reason, each race phase's game time\n"
+        "                     and every SESSION field. TRACK is a track (japan3) or its scene (track_3).\n"
+        "                     Without --data-dir the race keeps its saved data in a fresh temporary\n"
+        "                     folder (DRIFT_DATA_DIR is not used), removed at the end.\n"
+        "  --car CAR          the car (car_mizuchi_srz, ..., or its number 0..20); default the profile's\n"
+        "  --mode MODE        career (default) or practice\n"
+        "  --difficulty D     easy, medium or hard (or 0..2) for this race; default the saved setting\n"
+        "  --race-time S      seconds on the race clock, above 0 and at most 3600; default the track's\n"
+        "  --skill L          the driver's skill, 0 (steady) .. 1 (bold); default 0.5\n"
+        "  --seed N           the driver's and the game's random seed, 0..2147483647; default 0\n"
+        "  --headless         each frame advances 1/15 s of game time (1/30 s real at scale 2), as fast as\n"
+        "                     it can: one seed repeats exactly; without it frames follow the wall clock\n"
+        "  -h, --help         this text\n"
+        "Exit status: 0 when saved (with --race: when the results scene loaded), 1 when the progress could\n"
+        "not be saved (with --race: no results within the race time plus ten simulated minutes), 2 for a\n"
+        "bad command line.\n");
+}
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "drift_game: %s; not starting (try --help).\n", message.c_str());
+    return kUsageError;
+}
+
+/// A finite decimal number within min..max, the whole text.
+std::optional<float> ParseNumber(std::string_view text, float min, float max) {
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || last != end || !std::isfinite(value) || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+int RunRaceCommand(const RaceOptions& options, bool dataDirGiven) {
+    std::optional<drift::content::ScratchDataFolder> scratch;
+    if (!dataDirGiven) {
+        scratch.emplace("drift-race");
+        if (scratch->Path().empty()) {
+            std::fprintf(stderr, "drift_game: no temporary folder for the race's saved data could be made; the "
+                                 "race is not run. Give --data-dir a writable folder.\n");
+            return 1;
+        }
+        engine::Paths::SetPersistentDataPath(scratch->Path());
+    }
+    const drift::content::RaceReport report = drift::content::RunRace(options);
+    std::fputs(drift::content::FormatRaceReport(report).c_str(), stdout);
+    std::fflush(stdout);
+    engine::Runtime::Get().Reset(); // lets go of the data folder before it is removed
+    const int status = drift::content::RaceExitStatus(report);
+    if (status != 0)
+        std::fprintf(stderr,
+                     "drift_game: the results scene did not load within the race time of %.3f s plus %.0f simulated "
+                     "seconds (%s); exit status %d.\n",
+                     static_cast<double>(report.raceTime), options.graceSeconds,
+                     report.failure.empty() ? "the race did not reach its end" : report.failure.c_str(), status);
+    return status;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     drift::cli::UseDataFolderFromEnvironment();
+    bool dataDirGiven = false;
+    bool race = false;
+    RaceOptions options;
+    options.headless = false;
+    std::string raceOnly; // the first option that needs --race
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (const std::optional<bool> taken = drift::cli::ReadDataDirOption("drift_game", argc, argv, i)) {
-            if (!*taken) return drift::cli::kUsageError;
-        } else if (drift::cli::IsHelp(arg)) {
-            std::printf("usage: drift_game [--data-dir FOLDER]\n"
-                        "  Runs the game's start-up headless, prints what it initialised, saves and exits.\n"
-                        "  --data-dir FOLDER  where saved data goes (also: environment variable DRIFT_DATA_DIR);\n"
-                        "                     a relative folder is taken from the folder the command was run from\n"
-                        "  -h, --help         this text\n"
-                        "Exit status: 0 when saved, 1 when the progress could not be saved, 2 for a bad command line.\n");
+            if (!*taken) return kUsageError;
+            dataDirGiven = true;
+            continue;
+        }
+        if (drift::cli::IsHelp(arg)) {
+            PrintUsage();
             return 0;
+        }
+        if (arg == "--headless") {
+            options.headless = true;
+            if (raceOnly.empty()) raceOnly = arg;
+            continue;
+        }
+        const bool takesValue = arg == "--race" || arg == "--car" || arg == "--mode" || arg == "--difficulty" ||
+                                arg == "--race-time" || arg == "--skill" || arg == "--seed";
+        if (!takesValue) return Refuse("unknown argument \"" + arg + "\"");
+        if (i + 1 >= argc) return Refuse(arg + " needs a value, got nothing after it");
+        const std::string value = argv[++i];
+        if (arg == "--race") {
+            const std::optional<eTrack> track = drift::content::RaceTrackFromText(value);
+            if (!track)
+                return Refuse("--race: unknown track \"" + value + "\" (valid: " + drift::content::RaceTrackChoices() +
+                              ")");
+            options.track = *track;
+            race = true;
+            continue;
+        }
+        if (raceOnly.empty()) raceOnly = arg;
+        if (arg == "--car") {
+            options.car = drift::content::RaceCarFromText(value);
+            if (!options.car)
+                return Refuse("--car: unknown car \"" + value + "\" (valid: " + drift::content::RaceCarChoices() + ")");
+        } else if (arg == "--mode") {
+            const std::optional<ePlayMode> mode = drift::content::RaceModeFromText(value);
+            if (!mode) return Refuse("--mode: unknown mode \"" + value + "\" (valid: career, practice)");
+            options.mode = *mode;
+        } else if (arg == "--difficulty") {
+            options.difficulty = drift::content::RaceDifficultyFromText(value);
+            if (!options.difficulty)
+                return Refuse("--difficulty: unknown difficulty \"" + value + "\" (valid: easy, medium, hard or 0..2)");
+        } else if (arg == "--race-time") {
+            options.raceTime = ParseNumber(value, 0.0f, kMaxRaceTime);
+            if (!options.raceTime || *options.raceTime <= 0.0f)
+                return Refuse("--race-time: \"" + value + "\" is no number of seconds above 0 and at most 3600");
+        } else if (arg == "--skill") {
+            const std::optional<float> skill = ParseNumber(value, 0.0f, 1.0f);
+            if (!skill) return Refuse("--skill: \"" + value + "\" is outside 0..1 (0 steady, 0.5 keen, 1 bold)");
+            options.skill = *skill;
         } else {
-            std::fprintf(stderr, "drift_game: unknown argument \"%s\"; not starting (try --help).\n", arg.c_str());
-            return drift::cli::kUsageError;
+            const std::optional<int> seed = drift::cli::ParseWholeNumber(value, 0, 2147483647);
+            if (!seed) return Refuse("--seed: \"" + value + "\" is no whole number in 0..2147483647");
+            options.seed = static_cast<std::uint32_t>(*seed);
         }
     }
+    if (!race && !raceOnly.empty()) return Refuse(raceOnly + " belongs to a race: give --race TRACK too");
+    if (race) return RunRaceCommand(options, dataDirGiven);
 
-    engine::Application::Initialize();
-    engine::Physics::Initialize();
-    engine::GameObject::Create("VxPlugins")->AddComponent<VxPlugin::VxPlugins>();
-
-    CONST::InitGlobal();
+    drift::content::RunGameStartUp();
 
     PlayerProfile& profile = *GameManager::Instance().m_PlayerProfile;
     const LanguageCode language = GAME_SETTINGS::Language();

@@ -2,19 +2,16 @@
 
 #include "content/CAR_SPECS.h"
 #include "content/TRACKS.h"
-#include "devtools/CHEATS.h"
 #include "devtools/CarContentGenerator.h"
 #include "devtools/ContentWriter.h"
+#include "devtools/FreshGame.h"
 #include "devtools/ScriptedDriver.h"
 #include "devtools/TrackContentGenerator.h"
 #include "foundation/CONST.h"
 #include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameManager.h"
-#include "foundation/PlayerPrefsExt.h"
-#include "input/VxInput.h"
 #include "race/CheckPoint.h"
 #include "race/GameController.h"
-#include "race/LevelLoading.h"
 #include "race/LevelParser.h"
 #include "race/QvEvent.h"
 #include "race/REPLAYS.h"
@@ -22,12 +19,9 @@
 #include "race/Timer.h"
 #include "race/testing/BareRace.h"
 #include "screens_race/HUDController.h"
-#include "ui/UIBase.h"
 #include "vehicle/AIPathController.h"
-#include "vehicle/CarData.h"
 #include "vehicle/ComboController.h"
 #include "vehicle/DamageController.h"
-#include "vehicle/SESSION.h"
 #include "vehicle/carController.h"
 
 #include "engine/core/GameObject.h"
@@ -47,7 +41,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -73,47 +66,13 @@ constexpr int kPastFinishSteps = 300;
 // ---------------------------------------------------------------------------------------
 // The race's world: statics, saved data, track, race controller, display and car.
 
-/// A saved-data folder of the run's own, so that no run reads or touches the player's data
-/// and every run starts from a fresh profile. Removed with the object.
-class ScratchDataFolder {
-public:
-    ScratchDataFolder() {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "drift-ghosts-XXXXXX").string();
-        if (!ec && ::mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~ScratchDataFolder() {
-        if (m_path.empty()) return;
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchDataFolder(const ScratchDataFolder&) = delete;
-    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
-
-    /// Empty when the folder could not be made.
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 /// The engine runtime emptied, the saved data pointed at `dataFolder`, and every static the
 /// race reads back at its start-of-process value.
 void ResetRaceState(const std::string& dataFolder) {
     engine::Runtime::Get().Reset(); // the cars go before the switches and data they read
     engine::Paths::SetPersistentDataPath(dataFolder);
     engine::PlayerPrefs::SetFilePathForTesting(dataFolder + "/prefs.json");
-    PlayerPrefsExt::ResetForTesting();
-    GAME_SETTINGS::ResetForTesting();
-    CONST::ResetForTesting();
-    GameManager::ResetForTesting();
-    VxInput::ResetForTesting();
-    SESSION::ResetForTesting();
-    ComboController::ResetForTesting();
-    LevelLoading::ResetForTesting();
-    UIBase::ResetForTesting();
-    CHEATS::ResetForTesting();
-    CarData::ResetForTesting();
+    ResetGameStatics();
 }
 
 /// Puts the caller's saved-data folder and a clean runtime back when a run ends, however it
@@ -290,7 +249,7 @@ GhostRun DriveGhostRun(eTrack track, int skill, std::uint32_t seed) {
                       std::to_string(TRACKS::kTrackCount - 1) + "; nothing driven";
         return run;
     }
-    const ScratchDataFolder data;
+    const ScratchDataFolder data("drift-ghosts");
     const RaceStateScope restore; // goes first: the runtime lets go of the folder before it is removed
     if (data.Path().empty()) {
         run.failure = "no temporary folder for the run's saved data could be made; nothing driven";

@@ -216,7 +216,8 @@ void ScriptedDriver::Drive() {
     if (!m_body.Get()) m_body = GetComponent<engine::Rigidbody>();
     carController* car = m_car.Get();
     const engine::Rigidbody* body = m_body.Get();
-    if (!car || !body) return;
+    // A kinematic car is being placed or replayed, not driven.
+    if (!car || !body || body->IsKinematic()) return;
 
     const engine::Transform* transform = car->GetTransform();
     const Vector3 position = transform->Position();

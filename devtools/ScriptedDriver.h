@@ -88,7 +88,8 @@ public:
     /// While the race runs or has finished: the inputs for the next physics step.
     void LateUpdate() override;
     /// Sets the car's inputs once, now, from where it is and how it moves. Does nothing
-    /// without a course or without the car's driving component and body.
+    /// without a course, without the car's driving component and body, or while the body is
+    /// kinematic (the car is being placed or replayed).
     void Drive();
 
     /// Metres along the course at the last drive.

@@ -53,8 +53,8 @@ void BM_PlayerCarPhysicsStep(benchmark::State& state) {
     {
         engine::LogCapture capture;
         engine::InstallSceneFiles();
-        engine::SceneManager::LoadScene(TRACKS::GetSceneNameFromTrack(eTrack::alps3));
-        drift::content::RemoveSceneRaceObjects(); // a bare race of its own, as the car tests have
+        // A bare race of its own, as the car tests have.
+        drift::content::LoadBareTrackScene(TRACKS::GetSceneNameFromTrack(eTrack::alps3));
         // A race run faster than real time draws nothing: the step is measured without a camera.
         for (engine::Camera* camera : engine::Camera::AllCameras()) camera->SetEnabled(false);
         engine::GameObject* display = engine::GameObject::Create("HUD");

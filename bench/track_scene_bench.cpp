@@ -8,6 +8,7 @@
 #include "content/CAR_SPECS.h"
 #include "content/TRACKS.h"
 #include "devtools/TrackContentGenerator.h"
+#include "foundation/CONST.h"
 #include "race/CheckPoint.h"
 #include "race/EnvironmentOcclusionSystem.h"
 #include "race/GameController.h"
@@ -32,6 +33,8 @@ namespace {
 void LoadLongestTrackScene(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
+    // A started-up game loads the track: the scene's race controller runs no start-up.
+    CONST::isGlobalInit = true;
     const std::string file =
         std::string(DRIFT_ASSETS_DIR) + "/Scenes/" + TRACKS::GetSceneNameFromTrack(eTrack::alps3) + ".scene";
     bool clean = false;
@@ -64,8 +67,7 @@ void BuildLongestTrack(benchmark::State& state) {
     // The race object as the race controller sets it up; the build registers with it.
     const auto loadTrack = [&file](engine::LogCapture* capture) {
         engine::Runtime::Get().Reset();
-        const bool loaded = engine::LoadSceneFile(file);
-        drift::content::RemoveSceneRaceObjects(); // only the track is built, by a bare race object
+        const bool loaded = drift::content::LoadBareTrackSceneFile(file); // built by a bare race object
         engine::GameObject* race =
             drift::testing::MakeBareRaceController(GameController::GameState::GameInactive, capture)->GetGameObject();
         race->AddComponent<AIPathController>();
@@ -115,8 +117,7 @@ void SectionSystemFrame(benchmark::State& state) {
     {
         engine::LogCapture capture;
         engine::Runtime::Get().Reset();
-        if (engine::LoadSceneFile(file)) {
-            drift::content::RemoveSceneRaceObjects();
+        if (drift::content::LoadBareTrackSceneFile(file)) {
             GameController* bare =
                 drift::testing::MakeBareRaceController(GameController::GameState::GameRunning, &capture);
             engine::GameObject* race = bare->GetGameObject();

@@ -107,13 +107,11 @@ public:
 
         const std::string scene = TRACKS::GetSceneNameFromTrack(track);
         engine::InstallSceneFiles();
-        engine::SceneManager::LoadScene(scene);
-        if (!engine::GameObject::Find("rootenv")) {
+        // The run sets up a bare race of its own: the scene's race would start itself.
+        if (!LoadBareTrackScene(scene)) {
             error = "the track scene \"" + scene + "\" did not load";
             return;
         }
-        // The run sets up a bare race of its own: the scene's race would start itself.
-        RemoveSceneRaceObjects();
         // The display and the race controller of the car fixture: the controller holds the
         // phase and the track's lists and never runs its own race set-up, because the display
         // never initialises.

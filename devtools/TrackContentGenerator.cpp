@@ -9,13 +9,16 @@
 #include "race/GameController.h"
 #include "race/LevelLoading.h"
 #include "race/ShaderLightMapData.h"
+#include "race/TimeManager.h"
 #include "race/Timer.h"
 #include "screens_race/HUDController.h"
+#include "screens_race/TutorialController.h"
 #include "vehicle/ComboController.h"
 #include "vehicle/DamageController.h"
 
 #include "engine/codec/Json.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -29,6 +32,7 @@
 #include "engine/data/SceneFile.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h" // the tutorial controller holds a collider handle
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -870,6 +874,8 @@ private:
 
         GameObject* mainCamera = Node("Main Camera", nullptr, c.Point(0.0f, 0.0f, 3.0f) - Forward(c.At(0.0f).yaw) * 8.0f,
                                       YawDeg(0.0f));
+        // Tagged as the scene's main camera: the race intro and the flare fades look it up so.
+        mainCamera->SetTag("MainCamera");
         mainCamera->AddComponent<engine::Camera>();
 
         const RaceObjects race = BuildRaceObjects();
@@ -950,13 +956,43 @@ void drift::content::GenerateTrackContent(const std::string& assetsRoot) {
 int drift::content::RemoveSceneRaceObjects() {
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
     if (!scene) return 0;
+    // Gathered first: a removed object must not be visited again.
+    std::vector<engine::Handle<engine::GameObject>> doomed;
     int removed = 0;
-    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+    const std::vector<engine::GameObject*> roots = scene->GetRootGameObjects();
+    for (engine::GameObject* root : roots) {
         const std::string& name = root->GetName();
-        if (name == kRaceControllerObject || name == kRaceDisplayObject || name == kSceneLoaderObject) {
-            engine::Object::DestroyImmediate(root);
-            ++removed;
-        }
+        if (name != kRaceControllerObject && name != kRaceDisplayObject && name != kSceneLoaderObject) continue;
+        doomed.emplace_back(root);
+        ++removed;
+        // What the controller's creation made outside its own object goes with it.
+        const GameController* race = root->GetComponent<GameController>();
+        if (!race) continue;
+        doomed.emplace_back(race->blackScreen.Get());
+        if (const TutorialController* tutorial = race->tutorialController.Get()) doomed.emplace_back(tutorial->GetGameObject());
+        for (engine::GameObject* other : roots)
+            if (other->GetName() == "NtTimer" && other->GetComponent<TimeManager>()) doomed.emplace_back(other);
     }
+    for (const engine::Handle<engine::GameObject>& go : doomed)
+        if (engine::GameObject* live = go.Get()) engine::Object::DestroyImmediate(live);
     return removed;
+}
+
+namespace {
+
+template <class Load> bool LoadBare(Load load) {
+    CONST::isGlobalInit = true;
+    load();
+    drift::content::RemoveSceneRaceObjects();
+    return engine::GameObject::Find("rootenv") != nullptr;
+}
+
+} // namespace
+
+bool drift::content::LoadBareTrackScene(const std::string& scene) {
+    return LoadBare([&scene] { engine::SceneManager::LoadScene(scene); });
+}
+
+bool drift::content::LoadBareTrackSceneFile(const std::string& filePath) {
+    return LoadBare([&filePath] { engine::LoadSceneFile(filePath); });
 }

@@ -32,11 +32,21 @@ inline constexpr const char* kSceneLoaderObject = "LevelLoading";
 /// The display's child that shows the race clock.
 inline constexpr const char* kRaceTimeTextObject = "TEXT_TIME";
 
-/// Removes the race objects above from the active scene at once (DestroyImmediate), for runs
-/// and tests that set up a bare race of their own on a track scene: a second race controller
-/// would destroy itself, and the scene's display would start the scene's race. Call right
-/// after the scene has loaded, before a frame starts them. The number of objects removed.
+/// Removes the race objects above from the active scene at once (DestroyImmediate), with what
+/// the race controller's creation made (the black screen, the tutorial and network-clock
+/// objects), for runs and tests that set up a bare race of their own on a track scene: a second
+/// race controller would destroy itself, and the scene's display would start the scene's race.
+/// Call right after the scene has loaded, before a frame starts them. The number of race
+/// objects removed.
 int RemoveSceneRaceObjects();
+
+/// Loads the track scene `scene` (by name) or the scene file `filePath` for a bare race of the
+/// caller's own, and removes its race objects (RemoveSceneRaceObjects). The process counts as
+/// started up (CONST::isGlobalInit), as it is when a menu opens a race, so that the scene's race
+/// controller keeps the caller's track, device class and profile while it is created. False
+/// when the scene brought no "rootenv".
+bool LoadBareTrackScene(const std::string& scene);
+bool LoadBareTrackSceneFile(const std::string& filePath);
 
 /// Writes every track file listed above under `assetsRoot` (an existing or new folder),
 /// replacing files of the same names. Uses the engine runtime to build and write the scene

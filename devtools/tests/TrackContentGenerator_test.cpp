@@ -32,6 +32,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/SpriteText.h"
 
@@ -151,6 +152,8 @@ protected:
         GameTest::SetUp();
         engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
         engine::InstallSceneFiles();
+        // A started-up game loads the tracks: their race controllers run no start-up of their own.
+        CONST::isGlobalInit = true;
     }
 
     // Builds the loaded scene as the race does: the track builder's colliders, layers and links.
@@ -257,6 +260,7 @@ TEST_F(TrackContentTest, EveryTrackSceneHoldsTheNamesTheTrackCodeLooksFor) {
         GameObject* camera = GameObject::Find("Main Camera");
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(camera->GetTransform()->GetRoot(), camera->GetTransform()) << "Main Camera is outside rootenv";
+        EXPECT_EQ(engine::Camera::Main(), camera->GetComponent<engine::Camera>()) << "tagged as the main camera";
 
         // The race: its controller, the display it waits for, wired to its scorer, damage bar
         // and race clock (so that it initialises itself), and the scene loader.

@@ -137,7 +137,7 @@ protected:
         GameManager::Instance().SetPlayMode(mode);
         GameManager::Instance().SetGameState(eGameState::gamestate_track_13);
         engine::InstallSceneFiles();
-        engine::SceneManager::LoadScene(kTrackScene);
+        drift::content::LoadBareTrackScene(kTrackScene); // the test's own race and display take its race's place
         CONST::TRACK_TYPE = eTrack::parking;
         sound = UISoundController::Instance();
         MakeDisplay(displayReady);

@@ -553,8 +553,8 @@ int CountMarkers(const GameObject* root, const std::string& marker) {
 }
 
 TEST_P(CommittedTrackTest, BuildsCleanlyWithItsCheckpointsLinkedInOrderAndItsLapTriggersListed) {
-    engine::SceneManager::LoadScene("track_" + std::to_string(GetParam()));
-    drift::content::RemoveSceneRaceObjects(); // the test's own race controller builds the track
+    // The test's own race controller builds the track.
+    ASSERT_TRUE(drift::content::LoadBareTrackScene("track_" + std::to_string(GetParam())));
     GameObject* rootenv = GameObject::Find("rootenv");
     ASSERT_NE(rootenv, nullptr);
     const int checkpointMarkers = CountMarkers(rootenv, "checkpoint_trigger");

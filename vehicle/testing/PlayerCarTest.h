@@ -99,16 +99,14 @@ protected:
         return car->GetComponent<carController>();
     }
 
-    /// Loads a committed track scene without its own race objects and builds it as the race
-    /// does (the track builder's walk and the checkpoint links) for a new race controller. False when the scene or the build
-    /// logged an error.
+    /// Loads a committed track scene without its own race objects (the fixture's bare race
+    /// takes their place) and builds it as the race does (the track builder's walk and the
+    /// checkpoint links) for a new race controller. False when the scene or the build logged
+    /// an error.
     bool LoadTrack(const std::string& scene) {
         engine::InstallSceneFiles();
         const std::size_t errors = log.Count(engine::LogLevel::Error);
-        engine::SceneManager::LoadScene(scene);
-        if (log.Count(engine::LogLevel::Error) != errors || !engine::GameObject::Find("rootenv")) return false;
-        // The fixture's bare race takes the place of the scene's, which would start itself.
-        content::RemoveSceneRaceObjects();
+        if (!content::LoadBareTrackScene(scene) || log.Count(engine::LogLevel::Error) != errors) return false;
         MakeRace();
         engine::GameObject* race = controller->GetGameObject();
         race->AddComponent<AIPathController>();

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -178,10 +179,11 @@ public:
         if (!race->lastEvt.name.empty()) m_report.endReason = race->lastEvt.name;
         carController* player = race->aPlayerRef.Get();
         if (!player) return;
-        if (!player->GetComponent<ScriptedDriver>()) {
+        if (m_drivenCar.Get() != player) {
             // The race controller has just made the player's car: the driver takes its seat.
             auto* driver = player->GetGameObject()->AddComponent<ScriptedDriver>();
             driver->Configure(ScriptedDriver::SkillAt(m_options.skill), m_options.seed);
+            m_drivenCar = player;
         }
         if (race->gameCurrentState == GameState::GameReplay) {
             const engine::Rigidbody* body = player->GetComponent<engine::Rigidbody>();
@@ -195,6 +197,7 @@ public:
         const double now = m_report.resultsLoaded ? m_resultsLoadedAt : engine::Time::GameTimeAsDouble();
         const double start = m_trackLoadedAt.value_or(now);
         const WallClock::time_point wallNow = m_report.resultsLoaded ? m_resultsWall : WallClock::now();
+        m_report.trackLoadedAt = start;
         m_report.trackToResultsGameSeconds = now - start;
         m_report.trackToResultsWallSeconds = Seconds(wallNow - m_trackWall.value_or(wallNow));
         for (std::size_t i = 0; i < m_report.phases.size(); ++i) {
@@ -213,6 +216,7 @@ public:
 private:
     void OnSceneLoaded(engine::Scene* scene) {
         const std::string& name = scene->GetName();
+        if (!m_report.resultsLoaded) m_report.scenes.push_back(name);
         if (!m_trackLoadedAt && name == LevelLoading::WithQualitySuffix(TRACKS::GetSceneNameFromTrack(m_options.track))) {
             m_trackLoadedAt = engine::Time::GameTimeAsDouble();
             m_trackWall = WallClock::now();
@@ -239,6 +243,7 @@ private:
     WallClock::time_point m_resultsWall;
     /// Wall-clock start of each phase in m_report.phases.
     std::vector<WallClock::time_point> m_phaseWallStarts;
+    engine::Handle<carController> m_drivenCar;
     int m_replayFrames = 0;
     bool m_replayKinematic = false;
 };
@@ -252,7 +257,14 @@ public:
         if (m_headless) {
             const float scale = engine::Time::TimeScale();
             // At time scale 0 no game time passes; the frame still moves the real clock.
-            return scale > 0.0f ? kHeadlessGameSeconds / static_cast<double>(scale) : 1.0 / kWallFramesPerSecond;
+            m_dueNs += 1e9 * (scale > 0.0f ? kHeadlessGameSeconds / static_cast<double>(scale) : 1.0 / kWallFramesPerSecond);
+            // Whole nanoseconds (the engine clock's unit) that add up to the exact frame times,
+            // so that 15 frames are exactly one game second and a delay of whole seconds ends
+            // on a frame rather than one frame late.
+            const std::int64_t due = std::llround(m_dueNs);
+            const std::int64_t delta = due - m_emittedNs;
+            m_emittedNs = due;
+            return static_cast<double>(delta) * 1e-9;
         }
         const auto due = m_last + std::chrono::duration<double>(1.0 / kWallFramesPerSecond);
         std::this_thread::sleep_until(due);
@@ -265,6 +277,8 @@ public:
 private:
     bool m_headless;
     std::chrono::steady_clock::time_point m_last;
+    double m_dueNs = 0.0;
+    std::int64_t m_emittedNs = 0;
 };
 
 void AppendLine(std::string& out, const char* format, auto... values) {
@@ -392,6 +406,9 @@ std::string FormatRaceReport(const RaceReport& report) {
     AppendLine(out, "end:       %s", report.endReason.empty() ? "(the race did not end)" : report.endReason.c_str());
     AppendLine(out, "results:   %s (scene \"%s\" active)",
                report.resultsLoaded ? "loaded" : "not loaded", report.activeScene.c_str());
+    std::string scenes;
+    for (const std::string& scene : report.scenes) scenes += (scenes.empty() ? "" : ", ") + scene;
+    AppendLine(out, "scenes:    %s", scenes.c_str());
     AppendLine(out, "game time: %.3f s from the track load to the %s, %.3f s running; %lld frames, %.3f s simulated",
                report.trackToResultsGameSeconds, report.resultsLoaded ? "results load" : "stop",
                report.runningGameSeconds, static_cast<long long>(report.frames), report.simulatedSeconds);

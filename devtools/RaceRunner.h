@@ -96,6 +96,8 @@ struct RaceReport {
     /// The name of the event that ended the race ("" when it did not end).
     std::string endReason;
     std::vector<RacePhase> phases;
+    /// The game clock when the track scene loaded (phases count from it).
+    double trackLoadedAt = 0.0;
     /// Game seconds from the track scene's load to the results scene's load (or to the stop).
     double trackToResultsGameSeconds = 0.0;
     /// Game seconds of the running phase.
@@ -112,6 +114,8 @@ struct RaceReport {
     /// In every frame of the replay, the player car's body was kinematic (false when no
     /// frame of the replay was seen).
     bool playerKinematicInReplay = false;
+    /// The scenes loaded, in order (the loader's intermediate scene included).
+    std::vector<std::string> scenes;
     /// The scene active when the run stopped.
     std::string activeScene;
     RaceSession session;

@@ -129,6 +129,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "drift_game: --headless belongs to a race: give --race TRACK too"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DriftGameTest, AHeadlessRaceReachesTheResultsAndOneSeedPrintsTheSameTwice) {
+    // A race the clock ends soon: the whole flow, from the start-up to the results scene.
+    const std::vector<std::string> args = {"--race", "track_3", "--race-time", "3", "--headless", "--seed", "7"};
+    fs::create_directories(Path("tmp"));
+    const std::map<std::string, std::string> env = {{"TMPDIR", Path("tmp")}};
+
+    const ProgramRun first = Game(args, env);
+    const ProgramRun second = Game(args, env);
+
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_THAT(first.out, HasSubstr("end:       Game Time Up\n"));
+    EXPECT_THAT(first.out, HasSubstr("results:   loaded (scene \"race_results\" active)\n"));
+    EXPECT_THAT(first.out, HasSubstr("SESSION.IS_TIME_UP = true\n"));
+    EXPECT_THAT(first.out, HasSubstr("log:       0 errors"));
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out, first.out) << "one seed repeats exactly";
+    EXPECT_TRUE(fs::is_empty(Path("tmp"))) << "the race's temporary data folder is removed";
+    EXPECT_FALSE(fs::exists(DefaultDataFolder())) << "no saved data of the player is touched";
+}
+
 class HelpSwitch : public DriftGameTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HelpSwitch, PrintsTheUsageAndStartsNothing) {

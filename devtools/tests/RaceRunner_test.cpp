@@ -32,8 +32,6 @@ using drift::content::RaceReport;
 /// The race track with the shortest race: the least race time (195 s) and the shortest drive
 /// (about 90 s). The car park is shorter, but it is the tutorial's loop, with no finish.
 constexpr eTrack kShortTrack = eTrack::japan3;
-/// Game seconds of one headless frame: the resolution of every phase time.
-constexpr double kFrame = 1.0 / 15.0;
 
 class RaceRunnerTest : public drift::testing::GameTest {
 protected:
@@ -56,6 +54,13 @@ protected:
         for (const auto& phase : report.phases) states.push_back(phase.state);
         return states;
     }
+    /// Game seconds from the track load at which the (first) phase `state` began; -1 when it
+    /// was not seen.
+    static double Entered(const RaceReport& report, int state) {
+        for (const auto& phase : report.phases)
+            if (phase.state == state) return phase.enteredAt;
+        return -1.0;
+    }
     /// Game seconds of the (first) phase `state`; nullopt when it was not seen.
     static std::optional<double> Seconds(const RaceReport& report, int state) {
         for (const auto& phase : report.phases)
@@ -63,6 +68,112 @@ protected:
         return std::nullopt;
     }
 };
+
+struct EndCase {
+    const char* name;
+    ePlayMode mode;
+    std::optional<float> raceTime;
+    const char* reason;
+    std::vector<int> states;
+    /// The scenes loaded: the track through the loader's intermediate scene, then the results.
+    std::vector<std::string> scenes;
+    /// Phases whose length the race's timeline fixes: state -> game seconds.
+    std::map<int, double> timed;
+    friend void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RaceEnd : public RaceRunnerTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RaceEnd, RunsThePhasesInOrderToTheResultsSceneAndLeavesTheStatisticsOfItsEnd) {
+    const EndCase& c = GetParam();
+    RaceOptions options;
+    options.track = kShortTrack;
+    options.mode = c.mode;
+    options.raceTime = c.raceTime;
+
+    const RaceReport report = drift::content::RunRace(options);
+
+    ASSERT_TRUE(report.resultsLoaded) << drift::content::FormatRaceReport(report);
+    EXPECT_EQ(drift::content::RaceExitStatus(report), 0);
+    EXPECT_EQ(report.activeScene, "race_results");
+    EXPECT_EQ(report.endReason, c.reason);
+    EXPECT_EQ(States(report), c.states);
+    EXPECT_EQ(report.scenes, c.scenes);
+    for (const auto& [state, seconds] : c.timed) {
+        SCOPED_TRACE("state " + std::to_string(state));
+        const std::optional<double> seen = Seconds(report, state);
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_NEAR(*seen, seconds, 1e-3);
+    }
+    EXPECT_EQ(report.errors, 0u) << drift::content::FormatRaceReport(report);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+
+    const auto& s = report.session;
+    const sStat& stat = s.STAT;
+    const sRecords& record = s.RECORD;
+    EXPECT_TRUE(s.VALID) << "the bare results scene pays nothing out";
+    // The race record's clock readings: the count-down fade and the end of the race.
+    EXPECT_NEAR(s.START_TIME, report.trackLoadedAt + Entered(report, 3), 1e-3);
+    EXPECT_NEAR(s.END_TIME, report.trackLoadedAt + Entered(report, 9), 1e-3);
+    EXPECT_FLOAT_EQ(stat.PLAY_TIME, report.raceTime - stat.TIME_LEFT);
+    EXPECT_GE(stat.VEHCLE_DMG, 0);
+    EXPECT_LE(stat.VEHCLE_DMG, 100);
+    const bool timeUp = std::string(c.reason) == "Game Time Up";
+    EXPECT_EQ(s.IS_TIME_UP, timeUp);
+    if (timeUp) {
+        // Compiled from no points and no money: nothing is earned.
+        EXPECT_EQ(stat.TIME_LEFT, 0.0f);
+        EXPECT_EQ(stat.RACE_TIME, std::floor(report.raceTime));
+        EXPECT_EQ(record.RACE_RESULT, 0);
+        EXPECT_EQ(record.TIME_BONUS, 0);
+        EXPECT_EQ(record.TOTAL_SCORE, 0);
+        EXPECT_EQ(record.GAIN, 0);
+    } else if (c.mode == ePlayMode::playmode_practice) {
+        // The practice clock never moves: the time left is its untouched start value, the race
+        // time is half the game time since the count-down fade, halves to even.
+        EXPECT_EQ(stat.TIME_LEFT, 120.0f);
+        EXPECT_EQ(stat.RACE_TIME, static_cast<float>(SESSION::WholeSeconds((s.END_TIME - s.START_TIME) * 0.5f)));
+        EXPECT_GT(record.RACE_RESULT, 0) << "the driver drifts";
+        EXPECT_EQ(record.TIME_BONUS, 0);
+        EXPECT_EQ(record.TOTAL_SCORE, 0);
+        EXPECT_EQ(record.GAIN, SESSION::MIN_GAIN);
+    } else {
+        EXPECT_GT(stat.TIME_LEFT, 0.0f);
+        EXPECT_LT(stat.TIME_LEFT, report.raceTime);
+        EXPECT_NEAR(stat.RACE_TIME, report.raceTime - stat.TIME_LEFT, 1e-3);
+        EXPECT_GT(record.RACE_RESULT, 0) << "the driver drifts";
+        EXPECT_EQ(record.TIME_BONUS, SESSION::WholeSeconds(stat.TIME_LEFT) * SESSION::TIME_PTS_PER_SECOND);
+        EXPECT_EQ(record.TOTAL_SCORE, record.RACE_RESULT + record.TIME_BONUS + record.DMG_PENALTY);
+        EXPECT_GE(record.GAIN, SESSION::MIN_GAIN);
+    }
+    // A career race replays on a kinematic car; practice has no replay.
+    EXPECT_EQ(report.playerKinematicInReplay, c.mode != ePlayMode::playmode_practice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShortTrack, RaceEnd,
+    ::testing::Values(EndCase{"CareerFinish",
+                              ePlayMode::playmode_career,
+                              std::nullopt,
+                              "Game Finished",
+                              {0, 1, 2, 3, 5, 6, 9, 8, 10},
+                              {"dummy_loader", "track_3", "race_results"},
+                              {{2, 3.0}, {3, 2.0}, {5, 8.0}, {9, 10.0}, {10, 3.0}}},
+                      EndCase{"CareerTimeUp",
+                              ePlayMode::playmode_career,
+                              4.0f,
+                              "Game Time Up",
+                              {0, 1, 2, 3, 5, 6, 9, 8, 10},
+                              {"dummy_loader", "track_3", "race_results"},
+                              {{2, 3.0}, {3, 2.0}, {5, 8.0}, {9, 10.0}, {10, 3.0}}},
+                      EndCase{"PracticeFinish",
+                              ePlayMode::playmode_practice,
+                              std::nullopt,
+                              "Game Finished",
+                              {0, 1, 2, 3, 5, 6, 9, 10},
+                              {"dummy_loader", "track_3", "dummy_loader", "race_results"},
+                              {{2, 3.0}, {3, 2.0}, {5, 8.0}, {9, 7.0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaceRunnerTest, ARaceThatDoesNotReachTheResultsInTimeStopsThereAndFails) {
     RaceOptions options;

@@ -24,6 +24,8 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
 
+#include "bench/BenchDataFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,7 +33,8 @@
 namespace {
 
 void LoadLongestTrackScene(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
+    // The scene's race controller reads the settings: from a folder of the benchmark's own.
+    drift::bench::BenchDataFolder folder{"drift-track-scene-bench"};
     engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
     // A started-up game loads the track: the scene's race controller runs no start-up.
     CONST::isGlobalInit = true;
@@ -60,7 +63,7 @@ void LoadLongestTrackScene(benchmark::State& state) {
 BENCHMARK(LoadLongestTrackScene)->Unit(benchmark::kMillisecond);
 
 void BuildLongestTrack(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
+    drift::bench::BenchDataFolder folder{"drift-track-scene-bench"};
     engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
     const std::string file =
         std::string(DRIFT_ASSETS_DIR) + "/Scenes/" + TRACKS::GetSceneNameFromTrack(eTrack::alps3) + ".scene";
@@ -108,7 +111,7 @@ BENCHMARK(BuildLongestTrack)->Unit(benchmark::kMillisecond);
 // road of section 2: the frame counter, the look-up every few frames and the gradual switches.
 // Target: under 5 µs.
 void SectionSystemFrame(benchmark::State& state) {
-    engine::Log::SetConsoleEnabled(false);
+    drift::bench::BenchDataFolder folder{"drift-track-scene-bench"};
     engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
     const std::string file =
         std::string(DRIFT_ASSETS_DIR) + "/Scenes/" + TRACKS::GetSceneNameFromTrack(eTrack::alps3) + ".scene";

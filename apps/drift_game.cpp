@@ -100,6 +100,9 @@ int RunRaceCommand(const RaceOptions& options, bool dataDirGiven) {
         engine::Paths::SetPersistentDataPath(scratch->Path());
     }
     const drift::content::RaceReport report = drift::content::RunRace(options);
+    // The race's own difficulty and steering are back: the folder keeps the player's settings
+    // and what the race added (the career total).
+    if (dataDirGiven) PlayerPrefsExt::Save();
     std::fputs(drift::content::FormatRaceReport(report).c_str(), stdout);
     std::fflush(stdout);
     engine::Runtime::Get().Reset(); // lets go of the data folder before it is removed

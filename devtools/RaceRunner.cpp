@@ -376,6 +376,7 @@ RaceReport RunRace(const RaceOptions& options) {
     FrameClock clock(options.headless);
     const double raceSeconds = options.raceTime.value_or(TRACKS::GetTrackSpec(options.track).m_raceTime);
     const double limit = raceSeconds + options.graceSeconds;
+    report.raceTime = static_cast<float>(raceSeconds); // until the track's scene says otherwise
     engine::Runtime& runtime = engine::Runtime::Get();
     while (!report.resultsLoaded && report.simulatedSeconds < limit) {
         const double seconds = clock.Next();

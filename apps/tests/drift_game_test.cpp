@@ -149,6 +149,19 @@ TEST_F(DriftGameTest, AHeadlessRaceReachesTheResultsAndOneSeedPrintsTheSameTwice
     EXPECT_FALSE(fs::exists(DefaultDataFolder())) << "no saved data of the player is touched";
 }
 
+TEST_F(DriftGameTest, ARaceWithADataFolderKeepsItsSavedDataThere) {
+    const ProgramRun race =
+        Game({"--race", "japan3", "--race-time", "3", "--headless", "--difficulty", "hard", "--data-dir", "saves"});
+    ASSERT_EQ(race.exitCode, 0) << race.err;
+    EXPECT_TRUE(HoldsSavedData(Path("saves")));
+
+    const ProgramRun startUp = Game({"--data-dir", "saves"});
+
+    ASSERT_EQ(startUp.exitCode, 0) << startUp.err;
+    EXPECT_THAT(startUp.out, HasSubstr("launch count:   2\n")) << "the race was the first launch there";
+    EXPECT_FALSE(fs::exists(DefaultDataFolder()));
+}
+
 class HelpSwitch : public DriftGameTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HelpSwitch, PrintsTheUsageAndStartsNothing) {

@@ -14,6 +14,35 @@ std::optional<VxInput::ControllerForTesting>& TestController() {
 
 } // namespace
 
+VxInput::VxInput() = default;
+VxInput::~VxInput() = default;
+
+VxInput* VxInput::Instance() { return INSTANCE.Get(); }
+bool VxInput::IsDesktopPlatform() { return false; }
+void VxInput::Awake() { INSTANCE = this; }
+void VxInput::Update() {}
+void VxInput::OnDestroy() {}
+void VxInput::OnApplicationQuit() { m_appIsQuitting = true; }
+bool VxInput::IsActive(eControllerType) { return false; }
+bool VxInput::HasAnyTouch() { return false; }
+bool VxInput::GetKeyUp(eKey) { return false; }
+engine::Vector2 VxInput::GetStick(float, float) { return {}; }
+engine::Vector2 VxInput::LeftStick() { return {}; }
+engine::Vector2 VxInput::RightStick() { return {}; }
+bool VxInput::AnyControllerHadActivity() const { return false; }
+bool VxInput::IsInputAvailable() const { return AnyActiveController(); }
+bool VxInput::IsTouchDependant() const { return true; }
+void VxInput::SetController(const std::string&) {}
+void VxInput::SetController(eControllerType) {}
+void VxInput::SetAnotherController(eControllerType) {}
+VxControllerBase* VxInput::GetController(eControllerType) const { return nullptr; }
+VxControllerBase* VxInput::GetController(const std::string&) const { return nullptr; }
+void VxInput::ResetEverHadActivity() {}
+VxControllerBase& VxInput::AddController(std::unique_ptr<VxControllerBase> controller) {
+    m_arControllers.push_back(std::move(controller));
+    return *m_arControllers.back();
+}
+
 bool VxInput::AnyActiveController() {
     const auto& controller = TestController();
     return controller && controller->active;
@@ -42,4 +71,7 @@ void VxInput::SetControllerForTesting(std::optional<ControllerForTesting> contro
     TestController() = controller;
 }
 
-void VxInput::ResetForTesting() { TestController().reset(); }
+void VxInput::ResetForTesting() {
+    TestController().reset();
+    m_appIsQuitting = false;
+}

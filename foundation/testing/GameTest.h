@@ -2,12 +2,15 @@
 // Fixture for tests of game code: a clean engine runtime (EngineTest), a saved-data folder of
 // the test's own (the engine's preferences file, the game store's mirror and backup), and the
 // game's process-wide settings, constants, race record (SESSION), the drift scorer's statics and
-// the scene loaders' flags back at their defaults, with no stand-in game controller. The folder
+// the scene loaders' flags, the developer switches and the car data back at their defaults
+// (drift::content::ResetGameStatics), with no stand-in game controller. The folder
 // is removed afterwards, so no test touches the player's real data.
 
 #include "engine/core/testing/EngineTest.h"
 #include "engine/data/FileSystem.h"
 #include "engine/data/PlayerPrefs.h"
+
+#include "devtools/FreshGame.h"
 #include "foundation/CONST.h"
 #include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameManager.h"
@@ -36,26 +39,12 @@ protected:
         m_dataFolder = pattern;
         engine::Paths::SetPersistentDataPath(m_dataFolder);
         engine::PlayerPrefs::SetFilePathForTesting(m_dataFolder + "/prefs.json");
-        PlayerPrefsExt::ResetForTesting();
-        GAME_SETTINGS::ResetForTesting();
-        CONST::ResetForTesting();
-        GameManager::ResetForTesting();
-        VxInput::ResetForTesting();
-        SESSION::ResetForTesting();
-        ComboController::ResetForTesting();
-        LevelLoading::ResetForTesting();
-        UIBase::ResetForTesting();
+        drift::content::ResetGameStatics();
     }
     void TearDown() override {
-        UIBase::ResetForTesting();
-        LevelLoading::ResetForTesting();
-        ComboController::ResetForTesting();
-        SESSION::ResetForTesting();
-        VxInput::ResetForTesting();
-        GameManager::ResetForTesting();
-        CONST::ResetForTesting();
-        GAME_SETTINGS::ResetForTesting();
-        PlayerPrefsExt::ResetForTesting();
+        // The test's objects go first: they may still read the statics and write saved data.
+        engine::Runtime::Get().Reset();
+        drift::content::ResetGameStatics();
         // The engine store keeps a file path; point it inside the folder that is removed.
         engine::PlayerPrefs::SetFilePathForTesting(m_dataFolder + "/unused.json");
         engine::Paths::SetPersistentDataPath("");

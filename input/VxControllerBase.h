@@ -8,6 +8,7 @@
 #include "input/eControllerType.h"
 
 #include "engine/core/Event.h"
+#include "engine/input/KeyCode.h"
 
 #include <array>
 #include <string>
@@ -19,7 +20,14 @@ public:
     using VxControllerBoolEvent = engine::Event<bool>;
     using VxControllerNavEvent = engine::Event<vxinput::eInputNavigation>;
 
+    static constexpr int kKeyCount = static_cast<int>(vxinput::eKey::Qty);
+    static constexpr int kAxisCount = static_cast<int>(vxinput::eAxis::Qty);
+
+    /// Resolves the default names once, so the per-frame reads go by key code and index.
+    VxControllerBase();
     virtual ~VxControllerBase() = default;
+    VxControllerBase(const VxControllerBase&) = delete;
+    VxControllerBase& operator=(const VxControllerBase&) = delete;
 
     /// "joystick button 0" .. "joystick button 16"; index = action key (0..13 reachable).
     static const std::array<std::string, 17> arDefaultActionNames;
@@ -82,4 +90,8 @@ protected:
     void OnNavigationChange(vxinput::eInputNavigation nDirection) { onNavigation.Raise(nDirection); }
 
     bool m_hadActivity = false;
+
+private:
+    std::array<engine::KeyCode, kKeyCount> m_defaultActionKeys{};
+    std::array<int, kAxisCount> m_defaultAxisIndices{};
 };

@@ -2,9 +2,11 @@
 // The input hub: the one component through which the game reads game controllers and
 // device keys. It lives on the persistent core object that VxCore::Create makes, once for
 // the whole process, and owns the controller back-ends: the device's own one, made at
-// creation, and on a desktop platform the keyboard after it. Each frame it raises its update
-// event, polls the back-ends (which raise their events), notes the first activity of a
-// back-end since the last touch of the screen and, on a touch, clears those notes again.
+// creation (Fire TV, else Xperia Play, else any listed game pad), and on a desktop platform
+// the keyboard after it. Each frame, in the Update pass (the core object is made before any
+// scene object, so before the controls and the display read it), it raises its update event,
+// polls the back-ends (which raise their events), notes the first activity of a back-end since
+// the last touch of the screen and, on a touch, clears those notes again.
 //
 // The queries and event bindings are static and act on the live hub: without one a query
 // answers false or 0 and a binding is a logged warning. Main thread only.
@@ -19,7 +21,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ public:
     static bool IsDesktopPlatform();
 
     // ---- Lifecycle (engine) ----
-    /// Registers the hub and creates its back-ends.
+    /// Registers the hub (INSTANCE) and creates its back-ends.
     void Awake() override;
     /// The frame step: update event, back-end polls, activity pass, touch pass.
     void Update() override;
@@ -76,7 +77,8 @@ public:
     /// Some back-end holds / released in this frame the key.
     static bool GetKey(eKey key);
     static bool GetKeyUp(eKey key);
-    /// The first back-end's value that is neither 0 nor not-a-number; else 0.
+    /// The first back-end's value that is neither 0 nor not-a-number; else 0. Read in every
+    /// physics step: no allocation, no logging, no look-up by name.
     static float GetAxis(eAxis axis);
     /// Virtual sticks on a secondary touch pad: the first touch in the square of the pad's
     /// height from zeroX, as -1..1 on both axes; (0, 0) without one.
@@ -97,8 +99,10 @@ public:
     /// The first back-end with that name becomes current; none: the error
     /// "Controller [name] not found!" and no change.
     void SetController(const std::string& name);
+    /// Logs the type's name, then SetController(name).
     void SetController(eControllerType type);
-    /// The first available back-end of another type becomes current; none: no change.
+    /// The first available back-end of another type becomes current; none: no change, even
+    /// when the current one is no longer available.
     void SetAnotherController(eControllerType type);
     /// The back-end with that name (or type name), or none.
     VxControllerBase* GetController(eControllerType type) const;
@@ -107,7 +111,8 @@ public:
     void ResetEverHadActivity();
     /// The back-ends in poll order.
     const std::vector<std::unique_ptr<VxControllerBase>>& Controllers() const { return m_arControllers; }
-    /// Appends a back-end (the keyboard on the desktop; tests add stand-in devices).
+    /// Appends a back-end (the keyboard on the desktop; tests add stand-in devices); none is
+    /// a std::invalid_argument and no change.
     VxControllerBase& AddController(std::unique_ptr<VxControllerBase> controller);
 
     // ---- Event bindings (static; the hub's own events, or every back-end's) ----
@@ -146,13 +151,10 @@ public:
     /// Raised in every frame with a finger on the screen or a primary mouse press.
     VxControllerEvent onTouch;
 
-    // ---- Transitional test stand-in (replaced by stand-in back-ends) ----
-    struct ControllerForTesting {
-        bool active = true;
-        std::array<float, kAxisCount> axes{};
-        std::array<bool, kKeyCount> keys{};
-    };
-    static void SetControllerForTesting(std::optional<ControllerForTesting> controller);
+    // ---- Tests ----
+    /// Makes `controller`, one of this hub's back-ends, the current one (tests install stand-in
+    /// devices with it); a back-end of no hub of this one is a logged error and no change.
+    void SetCurrentControllerForTesting(VxControllerBase& controller);
     /// Process-wide state back to its start (the test fixture calls it before and after each test).
     static void ResetForTesting();
 

@@ -72,14 +72,20 @@ bool Input::GetButtonUp(std::string_view name) {
     return key != KeyCode::None && S().KeyUp(key);
 }
 
-float Input::GetAxis(std::string_view name) {
+int Input::AxisIndex(std::string_view name) {
     const int index = InputState::AxisIndex(name);
-    if (index < 0) {
-        if (InputSystem::Get().FirstReport("axis", name)) Log::Error("Input axis " + std::string(name) + " is not set up");
-        return 0.0f;
-    }
-    return S().Axis(index);
+    if (index < 0 && InputSystem::Get().FirstReport("axis", name))
+        Log::Error("Input axis " + std::string(name) + " is not set up");
+    return index;
 }
+
+float Input::GetAxis(std::string_view name) {
+    const int index = AxisIndex(name);
+    return index < 0 ? 0.0f : S().Axis(index);
+}
+float Input::GetAxis(int index) { return S().Axis(index); }
+
+KeyCode Input::ButtonKey(std::string_view name) { return NamedButton(name); }
 float Input::GetAxisRaw(std::string_view name) { return GetAxis(name); }
 
 std::vector<std::string> Input::GetJoystickNames() { return S().JoystickNames(); }

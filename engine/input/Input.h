@@ -63,6 +63,14 @@ struct Input {
     static bool GetButtonUp(std::string_view name);
     /// Named axes (see above), -1..1.
     static float GetAxis(std::string_view name);
+    /// Code that reads an axis every frame resolves its name once: the axis's index, or -1
+    /// (a logged error, once per name) for a name that is not set up.
+    static int AxisIndex(std::string_view name);
+    /// The axis at `index` from AxisIndex, -1..1; -1 and other indices out of range read 0.
+    static float GetAxis(int index);
+    /// The key code of a named button for GetKey, GetKeyDown and GetKeyUp; KeyCode::None
+    /// (a logged error, once per name, and reads false) for a name that is not set up.
+    static KeyCode ButtonKey(std::string_view name);
     /// The same value: controller axes are not smoothed.
     static float GetAxisRaw(std::string_view name);
     /// One entry per connected controller (an entry may be empty text).

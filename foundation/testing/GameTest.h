@@ -3,8 +3,9 @@
 // the test's own (the engine's preferences file, the game store's mirror and backup), and the
 // game's process-wide settings, constants, race record (SESSION), the drift scorer's statics and
 // the scene loaders' flags, the developer switches and the car data back at their defaults
-// (drift::content::ResetGameStatics), with no stand-in game controller. The folder
-// is removed afterwards, so no test touches the player's real data.
+// (drift::content::ResetGameStatics); the input hub and any stand-in controller on it go with
+// the runtime's objects. The folder is removed afterwards, so no test touches the player's
+// real data.
 
 #include "engine/core/testing/EngineTest.h"
 #include "engine/data/FileSystem.h"

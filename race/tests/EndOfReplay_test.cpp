@@ -3,6 +3,7 @@
 #include "foundation/GameManager.h"
 #include "foundation/testing/GameTest.h"
 #include "input/VxInput.h"
+#include "input/testing/FakeController.h"
 #include "race/tests/ReplayEndListener.h"
 
 #include "engine/core/GameObject.h"
@@ -116,11 +117,7 @@ TEST_F(EndOfReplayTest, AHeldKeyTouchOrControllerKeyEndsTheReplay) {
     const std::vector<std::function<void()>> presses = {
         [&] { input.PressKey(engine::KeyCode::Escape); },
         [&] { input.BeginTouch(1, {5.0f, 5.0f}); },
-        [] {
-            VxInput::ControllerForTesting pad;
-            pad.keys[static_cast<std::size_t>(VxInput::eKey::Action4)] = true;
-            VxInput::SetControllerForTesting(pad);
-        },
+        [] { drift::testing::InstallFakeController().Press(VxInput::eKey::Action4); },
     };
     for (std::size_t i = 0; i < presses.size(); ++i) {
         SCOPED_TRACE(i);

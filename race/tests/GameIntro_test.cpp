@@ -5,6 +5,7 @@
 #include "foundation/GameManager.h"
 #include "foundation/testing/GameTest.h"
 #include "input/VxInput.h"
+#include "input/testing/FakeController.h"
 #include "race/EnvironmentOcclusionSystem.h"
 #include "race/GameController.h"
 #include "race/testing/BareRace.h"
@@ -286,12 +287,7 @@ TEST_F(RaceIntroTest, ATouchOrKeyEndsTheIntroOnceAndTellsTheOpponentOnlyOfItsOwn
         case How::Touch:
         case How::TouchAsTheLastPointEnds: input.BeginTouch(0, {100.0f, 100.0f}); break;
         case How::Key: input.PressKey(engine::KeyCode::Space); break;
-        case How::ControllerKey: {
-            VxInput::ControllerForTesting pad;
-            pad.keys[static_cast<std::size_t>(VxInput::eKey::Action3)] = true;
-            VxInput::SetControllerForTesting(pad);
-            break;
-        }
+        case How::ControllerKey: drift::testing::InstallFakeController().Press(VxInput::eKey::Action3); break;
         case How::OpponentSkipped: race->GetGameObject()->SendMessage("SkipIntro"); break;
         }
         Frame(kFrame);

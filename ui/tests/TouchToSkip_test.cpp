@@ -2,6 +2,7 @@
 
 #include "foundation/testing/GameTest.h"
 #include "input/VxInput.h"
+#include "input/testing/FakeController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -49,11 +50,7 @@ TEST_F(TouchToSkipTest, AnyHeldInputSendsTheMessageOnceAndRemovesTheWatcher) {
         {"key", [&] { input.PressKey(KeyCode::Return); }},
         {"game-pad button", [&] { input.PressKey(KeyCode::JoystickButton0); }},
         {"controller key of the input hub",
-         [] {
-             VxInput::ControllerForTesting pad;
-             pad.keys[static_cast<std::size_t>(VxInput::eKey::Action0)] = true;
-             VxInput::SetControllerForTesting(pad);
-         }},
+         [] { drift::testing::InstallFakeController().Press(VxInput::eKey::Action0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include "foundation/CONST.h"
 #include "foundation/testing/GameTest.h"
 #include "input/VxInput.h"
+#include "input/testing/FakeController.h"
 #include "services/tests/EtceteraStandIn.h"
 
 #include "engine/data/Application.h"
@@ -40,14 +41,21 @@ protected:
     static void Gravity(const Vector3& gravity) {
         HeadlessInput::Instance().SetGyroReading(gravity, engine::Quaternion::identity, Vector3::zero);
     }
-    /// A game controller whose first axis reads `axis`, with the two steering keys held or not.
+    /// A game controller on the input hub whose first axis reads `axis`, with the two steering
+    /// keys held or not.
     static void Controller(float axis, bool left = false, bool right = false, bool active = true) {
-        VxInput::ControllerForTesting controller;
-        controller.active = active;
-        controller.axes[static_cast<std::size_t>(VxInput::eAxis::Axis0)] = axis;
-        controller.keys[static_cast<std::size_t>(VxInput::eKey::Action5)] = left;
-        controller.keys[static_cast<std::size_t>(VxInput::eKey::Action6)] = right;
-        VxInput::SetControllerForTesting(controller);
+        drift::testing::FakeController& pad = drift::testing::InstallFakeController();
+        pad.SetActive(active);
+        pad.SetAxis(VxInput::eAxis::Axis0, axis);
+        pad.Hold(VxInput::eKey::Action5, left);
+        pad.Hold(VxInput::eKey::Action6, right);
+    }
+    /// No game controller in use: the stand-in, if any, unplugged and at rest.
+    static void NoController() {
+        if (drift::testing::FakeController* pad = drift::testing::FindFakeController()) {
+            pad->SetActive(false);
+            pad->SetAxis(VxInput::eAxis::Axis0, 0.0f);
+        }
     }
     std::size_t FallbackCount() const {
         std::size_t count = 0;
@@ -215,15 +223,13 @@ TEST_F(SteeringTest, ATelevisionNeverReadsTilt) {
             if (in.axis)
                 Controller(*in.axis, in.left);
             else
-                VxInput::ResetForTesting();
+                NoController();
             EXPECT_FLOAT_EQ(Steer(source), d.isTV ? in.tvSteer : in.phoneSteer);
         }
         EXPECT_EQ(source.GyroEnabled(), d.isTV) << "only a tilt source compares gravity readings";
         EXPECT_EQ(FallbackCount(), d.isTV ? 0u : 1u);
-        const bool undefinedAxisWarned = log.HasContaining(
-            LogLevel::Warning, "carAndroidSteer.Poll: the controller's first axis is undefined (NaN), valid -1..1");
-        EXPECT_EQ(undefinedAxisWarned, d.isTV);
-        EXPECT_EQ(log.Count(LogLevel::Warning), d.isTV ? 1u : 0u);
+        // The hub reads an undefined axis as 0, so no source ever sees one.
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
     }
 }
 

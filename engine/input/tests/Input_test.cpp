@@ -97,6 +97,7 @@ TEST_F(InputTest, ControllerButtonsAnswerByNameAndByKeyCode) {
         EXPECT_FALSE(Input::GetButton(name));
         EXPECT_TRUE(Input::GetButtonUp(name));
         EXPECT_TRUE(Input::GetKeyUp(key));
+        EXPECT_EQ(Input::ButtonKey(name), key) << "resolved once, read by key code";
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
@@ -220,6 +221,7 @@ TEST_F(InputTest, EveryConfiguredAxisReadsItsValueFromTheNextFrameOn) {
         Frame();
         EXPECT_FLOAT_EQ(Input::GetAxis(axis), value);
         EXPECT_FLOAT_EQ(Input::GetAxisRaw(axis), value);
+        EXPECT_FLOAT_EQ(Input::GetAxis(Input::AxisIndex(axis)), value) << "resolved once, read by index";
         Frame();
         EXPECT_FLOAT_EQ(Input::GetAxis(axis), value); // an axis keeps its value
         value = -value - 0.1f;
@@ -234,8 +236,16 @@ TEST_F(InputTest, UnknownNamesAreLoggedOnceEachAndReadAsNothing) {
     EXPECT_FALSE(Input::GetButton("joystick button 20"));
     EXPECT_FALSE(Input::GetButtonDown("joystick button 20"));
     EXPECT_FALSE(Input::GetButtonUp("Fire1"));
+    // Resolving a name reports it as a read would, and the failed index reads nothing.
+    EXPECT_EQ(Input::AxisIndex("Steering"), -1);
+    EXPECT_EQ(Input::ButtonKey("Fire1"), KeyCode::None);
+    EXPECT_EQ(Input::AxisIndex("Steer"), -1);
+    EXPECT_EQ(Input::GetAxis(-1), 0.0f);
+    EXPECT_EQ(Input::GetAxis(8), 0.0f);
+    EXPECT_FALSE(Input::GetKey(KeyCode::None));
 
-    EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 5u);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Input axis Steer is not set up"));
     EXPECT_TRUE(log.Has(LogLevel::Error, "Input axis Steering is not set up"));
     EXPECT_TRUE(log.Has(LogLevel::Error, "Input axis horizontal is not set up"));
     EXPECT_TRUE(log.Has(LogLevel::Error, "Input button joystick button 20 is not set up"));

@@ -1,0 +1,37 @@
+#include "input/VxControllerHIDJoystick.h"
+
+#include "engine/input/Input.h"
+
+using engine::Input;
+using engine::KeyCode;
+using vxinput::eAxis;
+using vxinput::eKey;
+
+VxControllerHIDJoystick::VxControllerHIDJoystick()
+    : VxControllerJoystickBase({eAxis::Axis0, eAxis::Axis1}),
+      m_dpadHorizontal(Input::AxisIndex(c_szDpadAxisHor)),
+      m_dpadVertical(Input::AxisIndex(c_szDpadAxisVert)) {
+    m_keyMap.Set(eKey::Action4, KeyCode::Pause, KeyCode::Return);
+}
+
+void VxControllerHIDJoystick::Update() {
+    if (!PollDevice()) return;
+    if (Input::GetKeyUp(m_okButton))
+        OnOk();
+    else if (Input::GetKeyUp(m_cancelButton))
+        OnCancel();
+    if (GetKeyUp(eKey::Action4)) OnStart();
+    ProcessAxisInput(eAxis::Axis0, GetAxis(eAxis::Axis0), c_navigationDeadZone);
+    ProcessAxisInput(eAxis::Axis1, GetAxis(eAxis::Axis1), c_navigationDeadZone);
+    RaiseNavigation({eAxis::Axis0}, {eAxis::Axis1});
+}
+
+float VxControllerHIDJoystick::GetAxis(eAxis axis) const {
+    switch (axis) {
+    case eAxis::Axis0: return SumAxes(m_horizontal, m_dpadHorizontal);
+    case eAxis::Axis1: return SumAxes(m_vertical, m_dpadVertical, -1.0f);
+    default: return VxControllerBase::GetAxis(axis);
+    }
+}
+
+bool VxControllerHIDJoystick::HasActivity() const { return IsAvailable() && VxControllerBase::HasActivity(); }

@@ -1,0 +1,51 @@
+#pragma once
+// A hardware keyboard: on a desktop platform the hub adds it after the device's back-end, so a
+// player without a game pad can drive and use the menus. The action keys come from a map the
+// game can rebind; menu navigation follows the arrows (and W, A, S, D unless arrows-only while
+// a text is typed). Always available; its menu events come only while it is the hub's current
+// back-end, which it becomes through the hub's activity pass. Main thread only.
+
+#include "input/VxControllerBase.h"
+
+#include "engine/input/KeyCode.h"
+
+#include <array>
+#include <string>
+
+class VxControllerKeyboard : public VxControllerBase {
+public:
+    /// The default map: Action0 up arrow, Action1 Space, Action2 down arrow, Action3 C,
+    /// Action4 Escape, Action5 left arrow, Action6 right arrow, the others none.
+    VxControllerKeyboard();
+
+    std::string Name() const override { return "Keyboard"; }
+    eControllerType Type() const override { return eControllerType::Keyboard; }
+    bool IsAvailable() const override { return true; }
+    bool IsUIDependant() const override { return false; }
+    /// Only while the hub's current back-end is a keyboard: Escape released raises onStart,
+    /// Return released onOk (else Backspace onCancel); an arrow (or W, A, S, D) pressed
+    /// navigates, left before right and up before down.
+    void Update() override;
+    /// The mapped key held / released in this frame; false for an action without a key.
+    /// GetKeyDown stays the base's: only activity asks for presses, and it has its own rule.
+    bool GetKey(vxinput::eKey key) const override;
+    bool GetKeyUp(vxinput::eKey key) const override;
+    /// An arrow (or W, A, S, D unless arrows-only) pressed in this frame.
+    bool HasKeyActivity() const override;
+    /// Never: the keyboard has no axes of its own.
+    bool HasAxisActivity() const override { return false; }
+
+    /// `code` becomes the key of `key` (KeyCode::None: no key). A key out of range is a
+    /// logged warning and changes nothing.
+    void BindAction(vxinput::eKey key, engine::KeyCode code);
+    /// On while a text is typed: letters then type instead of navigating.
+    void OnlyNavWithArrows(bool onlyArrows) { m_onlyNavWithArrows = onlyArrows; }
+    /// The key of `key` (KeyCode::None for none or out of range).
+    engine::KeyCode KeyOf(vxinput::eKey key) const;
+
+private:
+    bool NavigationKeyDown(engine::KeyCode arrow, engine::KeyCode letter) const;
+
+    std::array<engine::KeyCode, kKeyCount> m_arKeyCodeMap{};
+    bool m_onlyNavWithArrows = false;
+};

@@ -6,7 +6,8 @@
 // the keyboard after it. Each frame, in the Update pass (the core object is made before any
 // scene object, so before the controls and the display read it), it raises its update event,
 // polls the back-ends (which raise their events), notes the first activity of a back-end since
-// the last touch of the screen and, on a touch, clears those notes again.
+// the last touch of the screen (only while an activity handler is bound) and, on a touch or
+// click (while a touch handler is bound), clears those notes again.
 //
 // The queries and event bindings are static and act on the live hub: without one a query
 // answers false or 0 and a binding is a logged warning. Main thread only.

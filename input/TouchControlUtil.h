@@ -26,9 +26,6 @@ class TouchControlUtil final {
 public:
     TouchControlUtil() = delete;
 
-    /// No finger owns the control.
-    static constexpr int FINGER_NONE = -1;
-
     // ---- The race and the input hub ----
     /// The race controller of the scene; none outside a race (the controls then do nothing).
     static GameController* Race();

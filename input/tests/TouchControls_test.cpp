@@ -81,23 +81,6 @@ private:
     eControllerType m_type;
 };
 
-/// While the hub still answers from its transitional stand-in controller rather than from its
-/// back-ends, the pad is mirrored there, so these tests hold before and after the hub is complete.
-template <class Hub>
-concept HasTransitionalController = requires { typename Hub::ControllerForTesting; };
-
-template <class Hub = VxInput> void MirrorOnTransitionalHub(const StandInPad* pad) {
-    if constexpr (HasTransitionalController<Hub>) {
-        if (!pad || !pad->active) {
-            Hub::SetControllerForTesting(std::nullopt);
-            return;
-        }
-        typename Hub::ControllerForTesting controller;
-        controller.keys[static_cast<std::size_t>(VxInput::eKey::Action1)] = pad->ebrakeKey;
-        Hub::SetControllerForTesting(controller);
-    }
-}
-
 /// The race (a bare race controller running, with a stand-in player car), the input hub on
 /// the core object, the UI camera and the display's touch layout under a root that gets the
 /// four controls; as on a phone (a desktop wheel reads only the mouse), at time scale 1.
@@ -162,7 +145,6 @@ protected:
         if (!pad) pad = static_cast<StandInPad*>(&hub->AddController(std::make_unique<StandInPad>()));
         pad->active = active;
         pad->ebrakeKey = ebrakeKey;
-        MirrorOnTransitionalHub(pad);
     }
 
     engine::ToggleButton* Button(const char* name) const {
@@ -768,11 +750,14 @@ TEST_F(TouchControlsTest, ExclusionsKeepEveryTouchControlButTheEbrakeOutOfUse) {
         const char* name;
         std::function<void()> exclude;
         bool excluded;
+        // The hub's touch event brings a control back unless a controller or a TV is in use;
+        // the touch block alone does not stop it.
+        bool touchBringsBack = false;
     };
     const std::vector<Case> cases = {
         {"none", [] {}, false},
         {"game controller in use", [&] { UsePad(true); }, true},
-        {"touch blocked by the hub", [&] { hub->SetTouchBlocked(true); }, true},
+        {"touch blocked by the hub", [&] { hub->SetTouchBlocked(true); }, true, true},
         {"TV device", [] { VxPlugin::test_support::UseAndroidDevice("AFTB", "Amazon", false); }, true},
     };
     for (const Case& c : cases) {
@@ -795,13 +780,16 @@ TEST_F(TouchControlsTest, ExclusionsKeepEveryTouchControlButTheEbrakeOutOfUse) {
         EXPECT_EQ(Hidden("THROTTLE_REVERSE_ARROW_A"), c.excluded);
         EXPECT_FALSE(Hidden("EBRAKE"));
 
-        // Out of use, fingers on them send nothing.
+        // Out of use, fingers on them send nothing (unless the touch brings them back).
         MarkCar();
         input.BeginTouch(1, throttle->ThrottleRect().Center());
         input.BeginTouch(2, wheel->SteeringRect().Center());
         Frames(3);
-        EXPECT_EQ(car->SpeedUserGoal() == kSentinel, c.excluded);
-        EXPECT_EQ(car->horizontal == kSentinel, c.excluded);
+        const bool silent = c.excluded && !c.touchBringsBack;
+        EXPECT_EQ(car->SpeedUserGoal() == kSentinel, silent);
+        EXPECT_EQ(car->horizontal == kSentinel, silent);
+        EXPECT_EQ(throttle->IsThrottleActive(), !silent);
+        EXPECT_EQ(wheel->IsSteeringActive(), !silent);
     }
 }
 
@@ -810,8 +798,7 @@ TEST_F(TouchControlsTest, MogaBackEndKeepsTheTouchControlsOutOfUse) {
     auto& moga = static_cast<StandInPad&>(hub->AddController(std::make_unique<StandInPad>(eControllerType::MogaAndroid)));
     moga.active = false;
     hub->SetController(eControllerType::MogaAndroid);
-    if (!VxInput::IsActive(eControllerType::MogaAndroid))
-        GTEST_SKIP() << "the input hub does not make a stand-in back-end current yet";
+    ASSERT_TRUE(VxInput::IsActive(eControllerType::MogaAndroid));
     pedals->InitPedal();
     wheel->InitSteering();
     EXPECT_FALSE(pedals->IsPedalActive());
@@ -888,7 +875,7 @@ TEST_F(TouchControlsTest, TouchBringsTheControlsBackOnceNoControllerIsTheInput) 
 
 TEST_F(TouchControlsTest, OnADesktopTheHeldMouseButtonIsTheFinger) {
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-    if (!VxInput::IsDesktopPlatform()) GTEST_SKIP() << "the input hub does not name the desktop platforms yet";
+    ASSERT_TRUE(VxInput::IsDesktopPlatform());
     AddControls(eControlType::pedal);
 
     // Gas pedal: the mouse, and no touch, while the button is held.

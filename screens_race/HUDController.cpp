@@ -1,20 +1,34 @@
 #include "screens_race/HUDController.h"
 
 #include "devtools/CHEATS.h"
+#include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameManager.h"
 #include "foundation/Language.h"
+#include "input/HandbrakeController.h"
+#include "input/PedalController.h"
+#include "input/SteeringWheelController.h"
+#include "input/ThrottleController.h"
+#include "input/VxInput.h"
 #include "race/GameController.h"
 #include "race/Timer.h"
+#include "screens_race/HUDTouchLayout.h"
 #include "screens_race/PauseMenuController.h"
+#include "screens_race/RaceMessage.h"
 #include "ui/MusicBarController.h"
+#include "ui/PopUpController.h"
+#include "ui/UISound.h"
+#include "ui/UISoundController.h"
 #include "vehicle/ComboController.h"
 #include "vehicle/DamageController.h"
+#include "vehicle/carController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/SpriteText.h"
+#include "engine/ui/UiManager.h"
 
 namespace {
 
@@ -22,6 +36,14 @@ constexpr const char* kCountDownTemplate = "Prefabs/InGame/countDownPrefab";
 constexpr const char* kGoTemplate = "Prefabs/InGame/goPrefab";
 /// Game seconds between two count-down steps.
 constexpr float kCountDownStepSeconds = 2.0f;
+/// The pause menu a display makes when its scene has none.
+constexpr const char* kPauseMenuObject = "HUD_PAUSE_MENU";
+
+void PlaySound(UISound id) {
+    if (UISoundController* sound = UISoundController::Existing()) sound->PlaySoundById(id);
+}
+
+bool InPlayMode(ePlayMode mode) { return GameManager::Instance().PlayMode() == mode; }
 
 } // namespace
 
@@ -33,6 +55,8 @@ void HUDController::Describe(engine::ClassBuilder<HUDController>& c) {
     c.Field("cinematicGO", &HUDController::cinematicGO);
     c.Field("opponentTotalScoreText", &HUDController::opponentTotalScoreText);
     c.Method("CountDownGame", &HUDController::CountDownGame);
+    c.Method("PauseGame", &HUDController::PauseGame);
+    c.Method("OnTutorialNotQuit", &HUDController::OnTutorialNotQuit);
     c.Method("OnGameResume", &HUDController::OnGameResume);
     c.Method("OnGameEnd", &HUDController::OnGameEnd);
 }
@@ -46,7 +70,33 @@ void HUDController::Start() {
 }
 
 void HUDController::Initialize() {
+    if (isInit) {
+        engine::Log::Warning("HUDController.Initialize: the display is already initialised; this call is ignored.",
+                             this);
+        return;
+    }
     UIBase::Initialize();
+    if (!uiCamera.Get()) uiCamera = engine::UiManager::EnsureUICamera();
+    engine::GameObject& root = *GetGameObject();
+    if (const engine::Camera* camera = uiCamera.Get()) {
+        HUDTouchLayout::Build(root, *camera);
+    } else {
+        engine::Log::Error("HUDController.Initialize: no UI camera could be made; the touch controls find no layout "
+                           "objects and stay hidden.",
+                           this);
+    }
+    // This order is the order of their frame steps.
+    root.AddComponent<HandbrakeController>();
+    root.AddComponent<SteeringWheelController>();
+    root.AddComponent<ThrottleController>();
+    root.AddComponent<PedalController>();
+    if (!pauseMenuController.Get()) pauseMenuController = PauseMenuController::INSTANCE;
+    if (!pauseMenuController.Get()) {
+        engine::GameObject* menu = engine::GameObject::Create(kPauseMenuObject);
+        // Below the display, so the menu goes wherever the display goes.
+        menu->GetTransform()->SetParent(root.GetTransform(), false);
+        pauseMenuController = menu->AddComponent<PauseMenuController>();
+    }
     isInit = true;
 }
 
@@ -63,21 +113,172 @@ void HUDController::Update() {
         }
         return;
     }
-    Timer* timer = timerRef.Get();
-    if (!timer) return;
     using State = GameController::GameState;
     const ePlayMode mode = GameManager::Instance().PlayMode();
-    bool advance = false;
+    bool advanceClock = false;
     switch (race->gameCurrentState) {
-    case State::GameRunning: advance = mode != ePlayMode::playmode_practice; break;
+    case State::GameCountDownFade: CheckXperiaInput(); break;
     case State::GameCountDownStart:
     case State::GameCountDown:
-    case State::GameFinished: advance = mode == ePlayMode::playmode_multiplayer; break;
+    case State::GameFinished:
+        CheckXperiaInput();
+        advanceClock = mode == ePlayMode::playmode_multiplayer;
+        break;
+    case State::GameRunning:
+        CheckXperiaInput();
+        advanceClock = mode != ePlayMode::playmode_practice;
+        break;
+    case State::GamePaused:
+        if (VxInput::GetKeyUp(VxInput::eKey::Action4)) DoPause();
+        break;
     default: break;
     }
-    if (!advance) return;
-    timer->doUpdate();
-    ++m_clockAdvances;
+    if (Timer* timer = timerRef.Get(); timer && advanceClock) {
+        timer->doUpdate();
+        ++m_clockAdvances;
+    }
+    if (!pauseTouchAreaInit) UpdatePauseRect();
+    if (bDoPause) PauseGame();
+}
+
+void HUDController::OnEnable() {
+    // The hub is made before any scene object; only tools and tests run a display without it.
+    if (!VxInput::INSTANCE.Get()) return;
+    VxInput::BindSelectEvent(this, &HUDController::OnCameraChange);
+    VxInput::BindDeviceBackEvent(this, &HUDController::DoPause);
+}
+
+void HUDController::OnDisable() {
+    VxInput::UnbindSelectEvent(this, &HUDController::OnCameraChange);
+    VxInput::UnbindDeviceBackEvent(this, &HUDController::DoPause);
+}
+
+void HUDController::OnApplicationFocus(bool focused) {
+    if (focused) return;
+    const GameController* race = GameController::instance.Get();
+    if (race && race->gameCurrentState == GameController::GameState::GameRunning) DoPause();
+}
+
+// ---- Controller driving ----
+
+void HUDController::CheckXperiaInput() {
+    using eKey = VxInput::eKey;
+    if (VxInput::AnyActiveController()) {
+        if (VxInput::GetKeyUp(eKey::Action4)) DoPause();
+        if (VxInput::GetKey(eKey::Action0)) {
+            ThrottleHandled = 1;
+            HandleThrottleAccelaration();
+        } else if (ThrottleHandled != -1) {
+            // Lifting off every frame: the touch controls are hidden and send nothing.
+            HandleThrottleDecelaration();
+        }
+        if (VxInput::GetKey(eKey::Action2)) {
+            ReverseHandled = 1;
+            HandleReverse();
+        } else if (ReverseHandled == 1) {
+            HandleStopReverse();
+            ReverseHandled = 0;
+        }
+    }
+    // The camera key works with or without an active controller (the keyboard's C included).
+    const GameController* race = GameController::instance.Get();
+    if (VxInput::GetKeyUp(eKey::Action3) && race && race->gameCurrentState == GameController::GameState::GameRunning) {
+        if (PauseMenuController* menu = pauseMenuController.Get()) menu->ChangeCameraMode();
+    }
+}
+
+void HUDController::HandleThrottleAccelaration() {
+    if (carController* car = playerRef.Get()) car->UpdateMotor(1.0f, false);
+}
+
+void HUDController::HandleThrottleDecelaration() {
+    if (carController* car = playerRef.Get()) car->UpdateMotor(0.0f, true);
+}
+
+void HUDController::HandleReverse() {
+    if (carController* car = playerRef.Get()) car->UpdateReverseMotor(-0.5f, false);
+}
+
+void HUDController::HandleStopReverse() {
+    if (carController* car = playerRef.Get()) car->UpdateReverseMotor(0.0f, true);
+}
+
+void HUDController::OnCameraChange() {
+    const GameController* race = GameController::instance.Get();
+    if (!race || race->gameCurrentState != GameController::GameState::GameRunning) return;
+    if (PauseMenuController* menu = pauseMenuController.Get()) menu->ChangeCameraMode();
+}
+
+// ---- Pausing ----
+
+void HUDController::DoPause() {
+    if (!InPlayMode(ePlayMode::playmode_multiplayer)) bDoPause = true;
+}
+
+void HUDController::PauseGame() {
+    engine::Log::Info("PauseGame---->1", this);
+    GameController* race = GameController::instance.Get();
+    const bool tutorial = InPlayMode(ePlayMode::playmode_tutorial);
+    const auto state = race ? race->gameCurrentState : GameController::GameState::GameInactive;
+    if (state == GameController::GameState::GameRunning) {
+        PlaySound(UISound::EXTRA_SOUND);
+        engine::Log::Info("PauseGame---->2", this);
+        if (!InPlayMode(ePlayMode::playmode_multiplayer)) {
+            if (tutorial) {
+                // The quit question's yes/no popup comes with the popup screens; until then
+                // the question stands pending here and the next pause request answers it no.
+                engine::Log::Info("HUDController.PauseGame: the tutorial's quit question has no popup yet; the race "
+                                  "pauses and the next pause request answers it no.",
+                                  this);
+                m_tutorialQuitAsked = true;
+            } else if (PauseMenuController* menu = pauseMenuController.Get()) {
+                menu->SetVisible(true);
+                menu->OnPause();
+            }
+            GameEvent pause(GameEvent::PAUSE_GAME);
+            race->OnGamePause(pause);
+        }
+    } else if (state == GameController::GameState::GamePaused) {
+        engine::Log::Info("PauseGame---->3", this);
+        if (PopUpController::IsPopupActive(false)) {
+            // The back key's answer to the popup on screen.
+            PopUpController::ClosePopup();
+        } else if (tutorial) {
+            if (m_tutorialQuitAsked) OnTutorialNotQuit();
+        } else if (PauseMenuController* menu = pauseMenuController.Get()) {
+            menu->OnResume();
+        }
+    } else if (tutorial && PopUpController::IsPopupActive(false)) {
+        PopUpController::ClosePopup();
+    }
+    bDoPause = false;
+}
+
+void HUDController::OnTutorialNotQuit() {
+    m_tutorialQuitAsked = false;
+    PlaySound(UISound::SELECTION_SOUND);
+    RaceMessage::SendGameEvent("OnGameResume", GameEvent::RESUME_GAME, "HUDController.OnTutorialNotQuit",
+                               "the race is not resumed", this);
+}
+
+// ---- Touch areas ----
+
+void HUDController::UpdateUIControllers() {
+    if (HandbrakeController* ebrake = HandbrakeController::INSTANCE.Get()) ebrake->updateRect();
+    if (GAME_SETTINGS::ControlType() == eControlType::pedal) {
+        if (PedalController* pedals = PedalController::INSTANCE.Get()) pedals->updateRect();
+    } else if (ThrottleController* throttle = ThrottleController::INSTANCE.Get()) {
+        throttle->updateRect();
+    }
+    if (GAME_SETTINGS::SteeringType() == eSteeringType::virtual_wheel) {
+        if (SteeringWheelController* wheel = SteeringWheelController::INSTANCE.Get()) wheel->updateRect();
+    }
+    UpdatePauseRect();
+}
+
+void HUDController::UpdatePauseRect() {
+    // The pause touch area (hidden in multiplayer) comes with the display's layouts.
+    pauseTouchAreaInit = true;
 }
 
 void HUDController::ShowHUDMusicBar(const std::string& text) {
@@ -137,13 +338,8 @@ void HUDController::CountDownGame() {
         caption->SetText(Language::Get("current_combo"));
         caption->GetGameObject()->SetActive(false);
     }
-    GameController* race = GameController::instance.Get();
-    if (!race) {
-        engine::Log::Warning("HUDController.CountDownGame: no race controller; the race start is not sent.", this);
-        return;
-    }
-    GameEvent start(GameEvent::START_GAME);
-    race->GetGameObject()->SendMessage("OnGameStart", engine::Value(static_cast<engine::Reflected*>(&start)));
+    RaceMessage::SendGameEvent("OnGameStart", GameEvent::START_GAME, "HUDController.CountDownGame",
+                               "the race start is not sent", this);
 }
 
 void HUDController::OnTimeUp() {

@@ -1,7 +1,9 @@
 #pragma once
 // The heads-up display of a race scene, one per race scene. The cars send it the speed, the
 // angle to the track, the wrong-way state, the progress and their collisions; it holds the
-// race's drift combo controller and damage bar. Main thread only.
+// race's drift combo controller and damage bar, the touch driving controls and the pause menu,
+// turns game-controller keys into throttle, reverse, pause and camera commands and owns every
+// way of pausing and resuming the race. Main thread only.
 
 #include "race/QvEvent.h"
 #include "ui/UIBase.h"
@@ -14,6 +16,7 @@ class ComboController;
 class carController;
 class DamageController;
 class MusicBarController;
+class PauseMenuController;
 class Timer;
 namespace engine {
 class GameObject;
@@ -38,12 +41,64 @@ public:
     /// controller, race clock and damage bar (a display authored in its scene); a display
     /// built by code calls Initialize itself once it has them.
     void Start() override;
-    /// The screen's initialisation: releases the scene-change flag and sets isInit.
+    /// The screen's initialisation: releases the scene-change flag, gives the display a UI
+    /// camera when it has none, builds the touch controls' layout objects below the display's
+    /// object and adds the e-brake, wheel, throttle and pedal controls to it in that order,
+    /// takes the scene's pause menu (making one, "HUD_PAUSE_MENU", below the display when the
+    /// scene has none) and sets isInit. A second call is logged and changes nothing.
     void Initialize() override;
     /// Once initialised, each frame: hands the race controller's player car to itself and
-    /// the combo controller, then advances the race clock in the race states that run it
-    /// (running, except in practice; in multiplayer also the count-down states and finished).
+    /// the combo controller (that frame does nothing else); then by race state the controller
+    /// driving (CheckXperiaInput; from the count-down fade to the finish), the race clock
+    /// (running, except in practice; in multiplayer also the count-down states and finished)
+    /// and, while paused, a release of the pause key (Action4) as a pause request; then the
+    /// pause touch area's set-up (once) and a pending pause request (PauseGame).
     void Update() override;
+    /// Binds the input hub's Select event to OnCameraChange and its device-back event to
+    /// DoPause; without a hub (tools, tests) nothing is bound.
+    void OnEnable() override;
+    /// Unbinds both.
+    void OnDisable() override;
+    /// Losing the focus while the race runs asks for a pause.
+    void OnApplicationFocus(bool focused) override;
+
+    // ---- Controller driving (game-controller keys through the input hub) ----
+    /// While a game controller is active: a release of Action4 asks for a pause; Action0 held
+    /// accelerates (and from its first press on, every frame without it lifts off); Action2
+    /// held reverses, and its release stops reversing once. With or without a controller: a
+    /// release of Action3 while the race runs changes the camera mode.
+    void CheckXperiaInput();
+    /// The player car's motor: full throttle / lift off / reverse at half / stop reversing.
+    void HandleThrottleAccelaration();
+    void HandleThrottleDecelaration();
+    void HandleReverse();
+    void HandleStopReverse();
+    /// The input hub's Select event: the pause menu's ChangeCameraMode while the race runs.
+    void OnCameraChange();
+
+    // ---- Pausing ----
+    /// A pause (or resume) request, carried out by the next frame (bDoPause); a multiplayer
+    /// race cannot be paused from this device, so there it does nothing.
+    void DoPause();
+    /// Acts on the race state and clears bDoPause: running, it pauses the race (the pause
+    /// menu shown and armed, or the tutorial's quit question) through the race controller's
+    /// OnGamePause; paused, a shown popup is closed (the back key's answer), else the pause
+    /// menu resumes or steps back a page, and in the tutorial a pending quit question is
+    /// answered no. Called by name too.
+    void PauseGame();
+    /// The tutorial's quit question answered no: the race resumes ("OnGameResume" with
+    /// "Resume Game" to the race controller).
+    void OnTutorialNotQuit();
+    /// The tutorial's quit question is pending (it stands in for its yes/no popup).
+    bool IsTutorialQuitAsked() const { return m_tutorialQuitAsked; }
+
+    // ---- Touch areas ----
+    /// The controls in use rebuild their hit rectangles (the e-brake always, the pedals or
+    /// the throttle by control type, the wheel with the virtual-wheel steering), then
+    /// UpdatePauseRect. After a layout or control-setting change.
+    void UpdateUIControllers();
+    /// Sets up the pause touch area for the play mode (pauseTouchAreaInit).
+    void UpdatePauseRect();
 
     /// The display has finished its initialisation (the race controller waits for it).
     bool isInit = false;
@@ -112,6 +167,17 @@ public:
     engine::Handle<engine::SpriteText> opponentTotalScoreText;
     /// The player car of the race controller, taken by the first initialised frame that finds one.
     engine::Handle<carController> playerRef;
+    /// The pause menu of the race, taken (or made) by Initialize.
+    engine::Handle<PauseMenuController> pauseMenuController;
+
+    /// A pause request waits for the next frame.
+    bool bDoPause = false;
+    /// The controller's reverse key: -1 never pressed in this race, 1 held, 0 released.
+    int ReverseHandled = -1;
+    /// The controller's throttle key: -1 never pressed in this race, 1 pressed at least once.
+    int ThrottleHandled = -1;
+    /// The pause touch area has been set up for the play mode.
+    bool pauseTouchAreaInit = false;
 
 private:
     int m_speed = 0;
@@ -126,4 +192,5 @@ private:
     bool m_cinematic = true;
     bool m_hudShown = false;
     bool m_replayView = false;
+    bool m_tutorialQuitAsked = false;
 };

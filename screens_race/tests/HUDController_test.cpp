@@ -319,3 +319,408 @@ TEST_F(RaceDisplayTest, OperationsKeepWhatTheyShowedAndForwardTheRaceEnd) {
 }
 
 } // namespace HUDController_test
+
+// ---- Controller driving, pause requests and the hub's events ----
+
+#include "input/HandbrakeController.h"
+#include "input/PedalController.h"
+#include "input/SteeringWheelController.h"
+#include "input/ThrottleController.h"
+#include "foundation/VxCore.h"
+#include "input/VxInput.h"
+#include "input/testing/FakeController.h"
+#include "ui/PopUpController.h"
+#include "ui/UISoundController.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiManager.h"
+
+#include <algorithm>
+
+namespace HUDController_input_test {
+
+using engine::GameObject;
+using engine::LogLevel;
+using GameState = GameController::GameState;
+using eKey = VxInput::eKey;
+
+class DisplayInputTest : public HUDController_test::RaceDisplayTest {
+protected:
+    void SetUp() override {
+        RaceDisplayTest::SetUp();
+        PopUpController::ResetForTesting();
+        UISoundController::ResetForTesting();
+        VxCore::ResetForTesting();
+        InstallPad();
+    }
+    void TearDown() override {
+        engine::Runtime::Get().Reset();
+        VxCore::ResetForTesting();
+        UISoundController::ResetForTesting();
+        PopUpController::ResetForTesting();
+        RaceDisplayTest::TearDown();
+    }
+
+    /// The stand-in game controller on the input hub, current and active. It is made before
+    /// the display, whose event bindings reach the back-ends that exist when it is enabled.
+    void InstallPad() { pad = &drift::testing::InstallFakeController(); }
+    /// Exactly `keys` held from now on.
+    void Hold(const std::vector<eKey>& keys) {
+        for (int k = 0; k < VxInput::kKeyCount; ++k) {
+            const auto key = static_cast<eKey>(k);
+            pad->Hold(key, std::find(keys.begin(), keys.end(), key) != keys.end());
+        }
+    }
+
+    /// An initialised display that holds the player car of a bare race controller in `state`
+    /// (switched off, so only the display moves the race; messages still reach it).
+    void MakeDrivenRace(GameState state, ePlayMode mode = ePlayMode::playmode_career) {
+        GameManager::Instance().SetPlayMode(mode);
+        hud = MakeDisplay();
+        controller = drift::testing::MakeBareRaceController(state, &log);
+        controller->SetEnabled(false);
+        controller->hudController = hud;
+        car = GameObject::Create("PlayerCar")->AddComponent<carController>();
+        car->SetEnabled(false); // only its inputs are read
+        controller->aPlayerRef = car;
+        Frame(); // the display starts and initialises
+        Frame(); // and takes the car
+        ASSERT_EQ(hud->playerRef.Get(), car);
+    }
+
+    /// What the display sent the car in one frame, read from marks set before it: the motor
+    /// goal and the gear (the forward motor keeps gear 5, the reverse motor sets -1).
+    struct Sent {
+        float goal;
+        int gear;
+        bool operator==(const Sent&) const = default;
+    };
+    static constexpr Sent kNothing{99.0f, 5};
+    Sent FrameSent() {
+        car->SetSpeedUserGoal(kNothing.goal);
+        car->SetGearCurrent(kNothing.gear);
+        Frame();
+        return {car->SpeedUserGoal(), car->GearCurrent()};
+    }
+
+    GameState State() const { return controller->gameCurrentState; }
+
+    drift::testing::FakeController* pad = nullptr;
+    HUDController* hud = nullptr;
+    carController* car = nullptr;
+};
+
+std::string Describe(const char* label, GameState state) {
+    return std::string(label) + " in state " + std::to_string(static_cast<int>(state));
+}
+
+TEST_F(DisplayInputTest, ControllerKeysDriveTheMotorFromTheCountDownFadeToTheFinish) {
+    MakeDrivenRace(GameState::GameRunning);
+    struct Case {
+        GameState state;
+        bool drives;
+    };
+    for (const Case& c : {Case{GameState::GameInactive, false}, Case{GameState::GameIntro, false},
+                          Case{GameState::GameIntroFade, false}, Case{GameState::GameCountDownFade, true},
+                          Case{GameState::GameCountDownStart, true}, Case{GameState::GameCountDown, true},
+                          Case{GameState::GameRunning, true}, Case{GameState::GamePaused, false},
+                          Case{GameState::GameReplay, false}, Case{GameState::GameFinished, true},
+                          Case{GameState::GameEnding, false}}) {
+        SCOPED_TRACE(Describe("throttle key", c.state));
+        controller->gameCurrentState = c.state;
+        Hold({eKey::Action0});
+        EXPECT_EQ(FrameSent(), (c.drives ? Sent{1.0f, 5} : kNothing));
+    }
+}
+
+// After the first throttle press every frame without it lifts off, also under the reverse
+// key; the reverse key's release stops reversing exactly once.
+TEST_F(DisplayInputTest, TheThrottleLiftsOffEveryFrameAfterItsFirstPressAndReverseStopsOnce) {
+    MakeDrivenRace(GameState::GameRunning);
+    const Sent accelerate{1.0f, 5}, liftOff{0.0f, 5}, reverse{-0.5f, -1}, stopReverse{0.0f, -1};
+    struct Step {
+        const char* label;
+        std::vector<eKey> held;
+        Sent sent;
+        int throttleHandled;
+        int reverseHandled;
+    };
+    const std::vector<Step> steps = {
+        {"no key before any press", {}, kNothing, -1, -1},
+        {"throttle", {eKey::Action0}, accelerate, 1, -1},
+        {"released", {}, liftOff, 1, -1},
+        {"still released", {}, liftOff, 1, -1},
+        {"reverse (after the lift-off of the frame)", {eKey::Action2}, reverse, 1, 1},
+        {"reverse released: lift-off, then the stop", {}, stopReverse, 1, 0},
+        {"nothing held: the lift-off only", {}, liftOff, 1, 0},
+        {"throttle and reverse together", {eKey::Action0, eKey::Action2}, reverse, 1, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        Hold(step.held);
+        EXPECT_EQ(FrameSent(), step.sent);
+        EXPECT_EQ(hud->ThrottleHandled, step.throttleHandled);
+        EXPECT_EQ(hud->ReverseHandled, step.reverseHandled);
+    }
+}
+
+TEST_F(DisplayInputTest, WithoutAnActiveControllerTheKeysSendNothing) {
+    MakeDrivenRace(GameState::GameRunning);
+    pad->SetActive(false);
+    Hold({eKey::Action0});
+    EXPECT_EQ(FrameSent(), kNothing) << "a held key of a controller that is not in use";
+    pad->SetActive(true);
+    EXPECT_EQ(FrameSent(), (Sent{1.0f, 5}));
+    pad->SetActivityState(false); // a touch of the screen
+    EXPECT_EQ(FrameSent(), kNothing) << "the touch controls drive again";
+}
+
+// The pause key acts on its release within the frame, with an active controller while the
+// race runs and with any while paused; the camera key while the race runs, also without one.
+TEST_F(DisplayInputTest, ThePauseAndCameraKeysActOnTheirRelease) {
+    MakeDrivenRace(GameState::GameRunning);
+    const auto mode = [] { return static_cast<int>(GAME_SETTINGS::CameraMode()); };
+    struct Step {
+        const char* label;
+        GameState state;
+        bool active;
+        eKey released;
+        GameState after;
+        int cameraSteps;
+    };
+    using S = GameState;
+    const std::vector<Step> steps = {
+        {"pause key of an idle controller", S::GameRunning, false, eKey::Action4, S::GameRunning, 0},
+        {"pause key", S::GameRunning, true, eKey::Action4, S::GamePaused, 0},
+        {"camera key while paused", S::GamePaused, true, eKey::Action3, S::GamePaused, 0},
+        {"pause key while paused, idle controller", S::GamePaused, false, eKey::Action4, S::GameRunning, 0},
+        {"camera key, idle controller", S::GameRunning, false, eKey::Action3, S::GameRunning, 1},
+        {"camera key", S::GameRunning, true, eKey::Action3, S::GameRunning, 1},
+        {"camera key in the count-down", S::GameCountDown, true, eKey::Action3, S::GameCountDown, 0},
+        {"pause key in the count-down", S::GameCountDown, true, eKey::Action4, S::GameCountDown, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        controller->gameCurrentState = step.state;
+        // Idle: not in use, and its keys count as no activity (as the keyboard's Escape).
+        pad->SetActive(step.active);
+        pad->SetActivity(step.active ? std::nullopt : std::optional<bool>(false));
+        Frame(); // the stand-in's key edges of the previous step end
+        const int before = mode();
+        pad->Press(step.released);
+        Frame();
+        EXPECT_EQ(State(), step.state) << "a press does nothing";
+        pad->Release(step.released);
+        Frame();
+        EXPECT_EQ(State(), step.after);
+        EXPECT_EQ(mode(), (before + step.cameraSteps) % 4);
+        EXPECT_FALSE(hud->bDoPause);
+    }
+}
+
+// A pause request waits for the next frame and then acts by race state and play mode.
+TEST_F(DisplayInputTest, APauseRequestPausesOrResumesByRaceStateAndPlayMode) {
+    struct Case {
+        const char* label;
+        ePlayMode mode;
+        GameState state;
+        bool popup;
+        GameState after;
+        bool menuShown;
+        bool popupLeft;
+    };
+    using M = ePlayMode;
+    using S = GameState;
+    const std::vector<Case> cases = {
+        {"running: pauses with the menu", M::playmode_career, S::GameRunning, false, S::GamePaused, true, false},
+        {"practice runs the same", M::playmode_practice, S::GameRunning, false, S::GamePaused, true, false},
+        {"paused: resumes", M::playmode_career, S::GamePaused, false, S::GameRunning, false, false},
+        {"paused with a popup: the popup closes", M::playmode_career, S::GamePaused, true, S::GamePaused, true,
+         false},
+        {"count-down: dropped", M::playmode_career, S::GameCountDown, false, S::GameCountDown, false, false},
+        {"finished: dropped", M::playmode_career, S::GameFinished, true, S::GameFinished, false, true},
+        {"multiplayer: not from this device", M::playmode_multiplayer, S::GameRunning, false, S::GameRunning, false,
+         false},
+        {"tutorial, intro: a popup closes", M::playmode_tutorial, S::GameIntro, true, S::GameIntro, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::Runtime::Get().Reset();
+        VxCore::ResetForTesting();
+        PopUpController::ResetForTesting();
+        engine::Time::SetTimeScale(2.0f);
+        InstallPad();
+        MakeDrivenRace(c.state, c.mode);
+        PauseMenuController* menu = hud->pauseMenuController.Get();
+        ASSERT_NE(menu, nullptr);
+        if (c.state == S::GamePaused) menu->SetVisible(true);
+        if (c.popup) PopUpController::ShowInfoPopup("title", "body", nullptr, "", false);
+
+        hud->DoPause();
+        EXPECT_EQ(hud->bDoPause, c.mode != M::playmode_multiplayer);
+        EXPECT_EQ(State(), c.state) << "nothing happens before the next frame";
+        Frame();
+        EXPECT_FALSE(hud->bDoPause);
+        EXPECT_EQ(State(), c.after);
+        EXPECT_EQ(menu->IsVisible(), c.menuShown);
+        EXPECT_EQ(PopUpController::IsPopupActive(false), c.popupLeft);
+        EXPECT_EQ(engine::Time::TimeScale(), c.after == S::GamePaused && c.state != S::GamePaused ? 0.0f : 2.0f)
+            << "the car stops the clock as the race pauses";
+    }
+}
+
+TEST_F(DisplayInputTest, PausingPlaysItsSoundAndResumingTheMenusThroughTheUISoundBank) {
+    MakeDrivenRace(GameState::GameRunning);
+    UISoundController* sounds = UISoundController::Instance();
+    hud->PauseGame();
+    EXPECT_EQ(sounds->LastSoundId(), UISound::EXTRA_SOUND);
+    hud->PauseGame();
+    EXPECT_EQ(sounds->LastSoundId(), UISound::TOGGLE_SOUND);
+    EXPECT_EQ(State(), GameState::GameRunning);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Info, "PauseGame---->2"));
+    EXPECT_TRUE(log.HasContaining(LogLevel::Info, "PauseGame---->3"));
+}
+
+// The tutorial's quit question stands pending in place of its popup: the race pauses without
+// the menu, and the next request answers it no, which resumes the race.
+TEST_F(DisplayInputTest, InTheTutorialAPauseAsksToQuitAndTheNextRequestAnswersNo) {
+    MakeDrivenRace(GameState::GameRunning, ePlayMode::playmode_tutorial);
+    UISoundController* sounds = UISoundController::Instance();
+    hud->DoPause();
+    Frame();
+    EXPECT_EQ(State(), GameState::GamePaused);
+    EXPECT_TRUE(hud->IsTutorialQuitAsked());
+    EXPECT_FALSE(hud->pauseMenuController->IsVisible());
+    EXPECT_TRUE(log.HasContaining(LogLevel::Info, "the tutorial's quit question has no popup yet"));
+
+    hud->DoPause();
+    Frame();
+    EXPECT_EQ(State(), GameState::GameRunning);
+    EXPECT_FALSE(hud->IsTutorialQuitAsked());
+    EXPECT_EQ(sounds->LastSoundId(), UISound::SELECTION_SOUND);
+
+    controller->gameCurrentState = GameState::GamePaused; // paused from elsewhere: no question
+    hud->DoPause();
+    Frame();
+    EXPECT_EQ(State(), GameState::GamePaused) << "in the tutorial only the question's answer resumes";
+}
+
+// Select changes the camera while the race runs; device back asks for a pause; both stop
+// once the display is switched off. Focus loss pauses only a running race.
+TEST_F(DisplayInputTest, TheHubsSelectAndDeviceBackEventsAndFocusLossReachTheDisplayWhileItIsEnabled) {
+    MakeDrivenRace(GameState::GameCountDown);
+    const auto mode = [] { return static_cast<int>(GAME_SETTINGS::CameraMode()); };
+    const int start = mode();
+
+    pad->OnSelect();
+    EXPECT_EQ(mode(), start) << "not during the count-down";
+    engine::Runtime::Get().RaiseApplicationFocus(false);
+    Frame();
+    EXPECT_EQ(State(), GameState::GameCountDown) << "focus lost during the count-down";
+
+    controller->gameCurrentState = GameState::GameRunning;
+    pad->OnSelect();
+    EXPECT_EQ(mode(), (start + 1) % 4);
+    engine::Runtime::Get().RaiseApplicationFocus(true);
+    Frame();
+    EXPECT_EQ(State(), GameState::GameRunning) << "focus gained";
+    engine::Runtime::Get().RaiseApplicationFocus(false);
+    EXPECT_EQ(State(), GameState::GameRunning) << "the request waits for the frame";
+    Frame();
+    EXPECT_EQ(State(), GameState::GamePaused);
+    pad->OnDeviceBack();
+    Frame();
+    EXPECT_EQ(State(), GameState::GameRunning) << "device back while paused resumes";
+
+    hud->SetEnabled(false);
+    pad->OnSelect();
+    pad->OnDeviceBack();
+    EXPECT_EQ(mode(), (start + 1) % 4);
+    EXPECT_FALSE(hud->bDoPause);
+}
+
+// After a layout change the display has the controls in use rebuild their hit rectangles:
+// the e-brake always, the pedals or the throttle by control type, the wheel with the wheel.
+TEST_F(DisplayInputTest, UpdateUIControllersRebuildsTheHitRectanglesOfTheControlsInUse) {
+    MakeDrivenRace(GameState::GameRunning);
+    EXPECT_TRUE(hud->pauseTouchAreaInit) << "set up in the first initialised frame";
+    auto* ebrake = HandbrakeController::INSTANCE.Get();
+    auto* pedals = PedalController::INSTANCE.Get();
+    auto* throttle = ThrottleController::INSTANCE.Get();
+    auto* wheel = SteeringWheelController::INSTANCE.Get();
+    ASSERT_TRUE(ebrake && pedals && throttle && wheel);
+    const auto lefts = [&] {
+        return std::vector<float>{ebrake->ButtonRect().x, pedals->GasRect().x, throttle->ThrottleRect().x,
+                                  wheel->SteeringRect().x};
+    };
+    struct Case {
+        eControlType control;
+        eSteeringType steering;
+        std::vector<bool> rebuilt; // e-brake, pedals, throttle, wheel
+    };
+    using C = eControlType;
+    using W = eSteeringType;
+    for (const Case& c : {Case{C::throttle, W::accelerometer, {true, false, true, false}},
+                          Case{C::pedal, W::virtual_wheel, {true, true, false, true}},
+                          Case{C::pedal, W::accelerometer, {true, true, false, false}}}) {
+        SCOPED_TRACE("control type " + std::to_string(static_cast<int>(c.control)) + ", steering type " +
+                     std::to_string(static_cast<int>(c.steering)));
+        GAME_SETTINGS::SetControlType(c.control);
+        GAME_SETTINGS::SetSteeringType(c.steering);
+        const std::vector<float> before = lefts();
+        for (const char* name : {"HUD_EBRAKE", "HUD_GASPEDAL", "HUD_THROTTLEBAR_A", "HUD_STEERING"}) {
+            engine::Transform* moved = hud->GetGameObject()->GetTransform()->Find(name);
+            ASSERT_NE(moved, nullptr) << name;
+            moved->SetLocalPosition(moved->LocalPosition() + engine::Vector3(1.0f, 0.0f, 0.0f));
+        }
+        hud->pauseTouchAreaInit = false;
+        hud->UpdateUIControllers();
+        const std::vector<float> after = lefts();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i] > before[i], c.rebuilt[i]) << "control " << i;
+        EXPECT_TRUE(hud->pauseTouchAreaInit);
+    }
+}
+
+TEST_F(DisplayInputTest, InitialisationBuildsTheTouchControlsAndTakesOrMakesThePauseMenu) {
+    auto* sceneMenu = GameObject::Create("PauseMenu")->AddComponent<PauseMenuController>();
+    MakeDrivenRace(GameState::GameRunning);
+    GameObject* root = hud->GetGameObject();
+    EXPECT_EQ(hud->pauseMenuController.Get(), sceneMenu) << "the scene's menu";
+    ASSERT_NE(hud->uiCamera.Get(), nullptr);
+    EXPECT_EQ(hud->uiCamera->GetGameObject()->GetName(), engine::UiManager::kUICameraName);
+    for (const char* name : {"HUD_EBRAKE/EBRAKE", "HUD_STEERING/STEERING", "HUD_GASPEDAL/GASPEDAL",
+                             "HUD_THROTTLEBAR_A/THROTTLEBAR_A", "HUD_THROTTLEBAR_B/THROTTLEBAR_B"}) {
+        EXPECT_NE(root->GetTransform()->Find(name), nullptr) << name;
+    }
+    // Their frame steps run in this order.
+    const auto index = [root](const engine::Component* c) {
+        const auto& all = root->Components();
+        return std::find_if(all.begin(), all.end(), [c](const auto& each) { return each.get() == c; }) - all.begin();
+    };
+    const std::vector<long> order = {
+        index(root->GetComponent<HandbrakeController>()), index(root->GetComponent<SteeringWheelController>()),
+        index(root->GetComponent<ThrottleController>()), index(root->GetComponent<PedalController>())};
+    EXPECT_LT(order.back(), static_cast<long>(root->Components().size()));
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) && std::adjacent_find(order.begin(), order.end()) == order.end());
+
+    hud->Initialize();
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "already initialised; this call is ignored"));
+    EXPECT_EQ(root->GetComponents<HandbrakeController>().size(), 1u);
+
+    // A display of its own camera keeps it; without a menu in the scene it makes one below itself.
+    engine::Object::DestroyImmediate(sceneMenu->GetGameObject());
+    engine::Object::DestroyImmediate(root);
+    GameObject* other = GameObject::Create("INGAMEHUD");
+    auto* second = other->AddComponent<HUDController>();
+    auto* camera = GameObject::Create("OwnCamera")->AddComponent<engine::Camera>();
+    camera->SetOrthographic(true);
+    second->uiCamera = camera;
+    second->Initialize();
+    EXPECT_EQ(second->uiCamera.Get(), camera);
+    ASSERT_NE(second->pauseMenuController.Get(), nullptr);
+    EXPECT_EQ(second->pauseMenuController->GetGameObject()->GetTransform()->GetParent(), other->GetTransform());
+}
+
+} // namespace HUDController_input_test

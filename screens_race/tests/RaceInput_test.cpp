@@ -1,0 +1,272 @@
+// The player's input on a generated track, end to end: the game's start-up with its input hub,
+// the car park's own race controller and display with the touch controls, and the devices
+// scripted through the engine's headless input. The keyboard and a game pad accelerate and
+// steer the car, pause and resume the race and change the camera mode; tilting the device
+// steers while a finger (the desktop mouse) holds the gas pedal.
+
+#include "devtools/CHEATS.h"
+#include "devtools/RaceRunner.h"
+#include "foundation/CONST.h"
+#include "foundation/GAME_SETTINGS.h"
+#include "foundation/GameManager.h"
+#include "foundation/VxCore.h"
+#include "foundation/testing/GameTest.h"
+#include "input/PedalController.h"
+#include "race/CameraFollow.h"
+#include "race/GameController.h"
+#include "screens_race/HUDController.h"
+#include "screens_race/PauseMenuController.h"
+#include "ui/PopUpController.h"
+#include "ui/UISoundController.h"
+#include "vehicle/carController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneFile.h"
+#include "engine/input/HeadlessInput.h"
+#include "engine/input/KeyCode.h"
+#include "engine/math/Random.h"
+#include "engine/render/Camera.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace race_input_test {
+
+using engine::HeadlessInput;
+using engine::KeyCode;
+using GameState = GameController::GameState;
+
+/// The smallest committed track, the car park.
+constexpr const char* kTrackScene = "track_13";
+/// Real seconds of a frame: 1/15 game seconds at the race's time scale 2.
+constexpr double kFrameReal = 1.0 / 30.0;
+
+class TrackInputTest : public drift::testing::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
+        PopUpController::ResetForTesting();
+        UISoundController::ResetForTesting();
+        VxCore::ResetForTesting();
+    }
+    void TearDown() override {
+        engine::Runtime::Get().Reset(); // the race goes before the statics it reads
+        VxCore::ResetForTesting();
+        UISoundController::ResetForTesting();
+        PopUpController::ResetForTesting();
+        engine::Resources::SetRoot("");
+        GameTest::TearDown();
+    }
+
+    /// The start-up (which makes the input hub), then a career race on the car park from its
+    /// own scene, run without intro and count-down until it runs.
+    void StartRace() {
+        engine::Random::InitState(0); // the same race in every run
+        drift::content::RunGameStartUp();
+        engine::InstallSceneFiles();
+        GameManager& game = GameManager::Instance();
+        game.SetPlayMode(ePlayMode::playmode_career);
+        game.SetGameState(eGameState::gamestate_track_13);
+        CONST::TRACK_TYPE = eTrack::parking;
+        CHEATS::s_skipCountDown = true;
+        engine::SceneManager::LoadScene(kTrackScene);
+        for (int i = 0; i < 600 && !IsIn(GameState::GameRunning); ++i) Frame(kFrameReal);
+        ASSERT_TRUE(IsIn(GameState::GameRunning));
+        race = GameController::instance.Get();
+        car = race->aPlayerRef.Get();
+        hud = HUDController::instance.Get();
+        ASSERT_NE(car, nullptr);
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(hud->pauseMenuController.Get(), nullptr);
+    }
+
+    static bool IsIn(GameState state) {
+        const GameController* race = GameController::instance.Get();
+        return race && race->gameCurrentState == state;
+    }
+    /// Runs for `gameSeconds` of game time.
+    void Drive(double gameSeconds) { Frames(static_cast<int>(std::lround(gameSeconds * 15.0)), kFrameReal); }
+    /// A key pressed for one frame and released in the next.
+    void Tap(KeyCode key) {
+        HeadlessInput::Instance().PressKey(key);
+        Frame(kFrameReal);
+        HeadlessInput::Instance().ReleaseKey(key);
+        Frame(kFrameReal);
+    }
+    /// The car's heading on the ground, degrees clockwise seen from above.
+    float Heading() const {
+        const engine::Vector3 forward = car->GetTransform()->Forward();
+        return std::atan2(forward.x, forward.z) * 57.29578f;
+    }
+    /// The change of heading from `from` to now, in -180..180.
+    float TurnedSince(float from) const {
+        float turn = Heading() - from;
+        while (turn > 180.0f) turn -= 360.0f;
+        while (turn < -180.0f) turn += 360.0f;
+        return turn;
+    }
+
+    GameController* race = nullptr;
+    carController* car = nullptr;
+    HUDController* hud = nullptr;
+};
+
+/// A device as the player works it: what is pressed or held for each command.
+struct Device {
+    const char* name;
+    /// Runs before the race (a pad is plugged in).
+    std::function<void()> plugIn;
+    std::function<void(bool)> accelerate;
+    /// -1 full left, +1 full right, 0 straight.
+    std::function<void(int)> steer;
+    KeyCode pause;
+    KeyCode camera;
+    friend void PrintTo(const Device& d, std::ostream* out) { *out << d.name; }
+};
+
+const Device kKeyboard{
+    "keyboard",
+    [] {},
+    [](bool held) {
+        held ? HeadlessInput::Instance().PressKey(KeyCode::UpArrow) : HeadlessInput::Instance().ReleaseKey(KeyCode::UpArrow);
+    },
+    [](int direction) {
+        HeadlessInput& input = HeadlessInput::Instance();
+        direction < 0 ? input.PressKey(KeyCode::LeftArrow) : input.ReleaseKey(KeyCode::LeftArrow);
+        direction > 0 ? input.PressKey(KeyCode::RightArrow) : input.ReleaseKey(KeyCode::RightArrow);
+    },
+    KeyCode::Escape,
+    KeyCode::C,
+};
+
+const Device kPad{
+    "game pad",
+    [] { HeadlessInput::Instance().SetJoystickNames({"Test Pad"}); },
+    [](bool held) {
+        held ? HeadlessInput::Instance().PressKey(KeyCode::JoystickButton0)
+             : HeadlessInput::Instance().ReleaseKey(KeyCode::JoystickButton0);
+    },
+    [](int direction) { HeadlessInput::Instance().SetAxis("Horizontal", static_cast<float>(direction)); },
+    KeyCode::Pause, // the pad's Start
+    KeyCode::JoystickButton3,
+};
+
+class DeviceInputTest : public TrackInputTest, public ::testing::WithParamInterface<Device> {};
+
+TEST_P(DeviceInputTest, AcceleratesAndSteersTheCar) {
+    const Device& device = GetParam();
+    device.plugIn();
+    StartRace();
+    const engine::Vector3 start = car->GetTransform()->Position();
+
+    device.accelerate(true);
+    Drive(3.0);
+    EXPECT_GT(car->MySpeed(), 5.0f) << "km/h after 3 game seconds";
+    EXPECT_GT((car->GetTransform()->Position() - start).Magnitude(), 2.0f) << "metres";
+
+    for (const int direction : {-1, 1}) {
+        SCOPED_TRACE(direction < 0 ? "left" : "right");
+        const float before = Heading();
+        device.steer(direction);
+        Drive(0.5);
+        EXPECT_EQ(car->Steer() > 0.0f ? 1 : -1, direction) << "steer " << car->Steer();
+        EXPECT_GT(static_cast<float>(direction) * TurnedSince(before), 10.0f) << "degrees turned";
+        device.steer(0);
+        Drive(2.0); // the slide settles
+    }
+    device.steer(0);
+    Drive(0.5);
+    EXPECT_FLOAT_EQ(car->Steer(), 0.0f) << "straight again";
+}
+
+// The pause key pauses (the game clock stops, the menu is shown) and resumes; the camera key
+// steps the camera mode only while the race runs.
+TEST_P(DeviceInputTest, ThePauseKeyPausesAndResumesAndTheCameraKeyChangesTheCameraMode) {
+    const Device& device = GetParam();
+    device.plugIn();
+    StartRace();
+    // A touch of the accelerator puts the device in use, as the player's first press does.
+    device.accelerate(true);
+    Drive(1.0);
+    device.accelerate(false);
+    Frame(kFrameReal);
+    PauseMenuController* menu = hud->pauseMenuController.Get();
+    const CameraFollow* chase = CameraFollow::INSTANCE.Get();
+    ASSERT_NE(chase, nullptr);
+
+    const auto mode = [] { return static_cast<int>(GAME_SETTINGS::CameraMode()); };
+    const int first = mode();
+    Tap(device.camera);
+    EXPECT_EQ(mode(), (first + 1) % 4);
+    EXPECT_EQ(static_cast<int>(chase->CameraMode()), mode());
+
+    Tap(device.pause);
+    EXPECT_TRUE(IsIn(GameState::GamePaused));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_TRUE(menu->IsVisible());
+    const engine::Vector3 parked = car->GetTransform()->Position();
+    const float gameTime = engine::Time::GameTime();
+    Tap(device.camera);
+    Drive(1.0);
+    EXPECT_EQ(mode(), (first + 1) % 4) << "no camera change while paused";
+    EXPECT_EQ(engine::Time::GameTime(), gameTime);
+    EXPECT_EQ(car->GetTransform()->Position(), parked);
+
+    Tap(device.pause);
+    EXPECT_TRUE(IsIn(GameState::GameRunning));
+    EXPECT_EQ(engine::Time::TimeScale(), 2.0f);
+    EXPECT_FALSE(menu->IsVisible());
+    Drive(0.5);
+    EXPECT_GT(engine::Time::GameTime(), gameTime);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheCarPark, DeviceInputTest, ::testing::Values(kKeyboard, kPad),
+                         [](const ::testing::TestParamInfo<Device>& info) {
+                             return std::string(info.param.name == kKeyboard.name ? "Keyboard" : "GamePad");
+                         });
+
+// With no controller in use the car steers by tilt (the default steering) while the desktop
+// mouse, standing in for a finger, holds the gas pedal.
+TEST_F(TrackInputTest, TiltingTheDeviceSteersTheCar) {
+    GAME_SETTINGS::SetControlType(eControlType::pedal);
+    StartRace();
+    ASSERT_EQ(GAME_SETTINGS::SteeringType(), eSteeringType::accelerometer);
+    const engine::Camera* camera = hud->uiCamera.Get();
+    const engine::Transform* gas = hud->GetGameObject()->GetTransform()->Find("HUD_GASPEDAL");
+    ASSERT_NE(gas, nullptr);
+    const engine::Vector3 point = camera->WorldToScreenPoint(gas->Position());
+    HeadlessInput& input = HeadlessInput::Instance();
+    input.MoveMouse({point.x, point.y});
+    input.PressMouseButton(0);
+    Drive(3.0);
+    EXPECT_GT(car->MySpeed(), 5.0f) << "the gas pedal under the mouse";
+
+    for (const int direction : {-1, 1}) {
+        SCOPED_TRACE(direction < 0 ? "tilted left" : "tilted right");
+        const float before = Heading();
+        input.SetAcceleration({0.75f * static_cast<float>(direction), 0.0f, -0.66f}); // g, the device's axes
+        Drive(0.5);
+        EXPECT_EQ(car->Steer() > 0.0f ? 1 : -1, direction) << "steer " << car->Steer();
+        EXPECT_GT(static_cast<float>(direction) * TurnedSince(before), 10.0f) << "degrees turned";
+        input.SetAcceleration({0.0f, 0.0f, -1.0f}); // held level
+        Drive(2.0);                                 // the slide settles
+    }
+    input.SetAcceleration({0.02f, 0.0f, -1.0f}); // within the dead zone
+    Drive(0.5);
+    EXPECT_FLOAT_EQ(car->Steer(), 0.0f);
+    input.ReleaseMouseButton(0);
+    Frame(kFrameReal);
+}
+
+} // namespace race_input_test

@@ -181,6 +181,9 @@ public:
         if (!player) return;
         if (m_drivenCar.Get() != player) {
             // The race controller has just made the player's car: the driver takes its seat.
+            // The display's touch controls were made before the cars; the driver, made after
+            // them and working in the late-frame pass, has the last word over the wheel's
+            // steering and the e-brake's state of every frame.
             auto* driver = player->GetGameObject()->AddComponent<ScriptedDriver>();
             driver->Configure(ScriptedDriver::SkillAt(m_options.skill), m_options.seed);
             m_drivenCar = player;

@@ -411,10 +411,6 @@ protected:
     carController* car = nullptr;
 };
 
-std::string Describe(const char* label, GameState state) {
-    return std::string(label) + " in state " + std::to_string(static_cast<int>(state));
-}
-
 TEST_F(DisplayInputTest, ControllerKeysDriveTheMotorFromTheCountDownFadeToTheFinish) {
     MakeDrivenRace(GameState::GameRunning);
     struct Case {
@@ -427,7 +423,7 @@ TEST_F(DisplayInputTest, ControllerKeysDriveTheMotorFromTheCountDownFadeToTheFin
                           Case{GameState::GameRunning, true}, Case{GameState::GamePaused, false},
                           Case{GameState::GameReplay, false}, Case{GameState::GameFinished, true},
                           Case{GameState::GameEnding, false}}) {
-        SCOPED_TRACE(Describe("throttle key", c.state));
+        SCOPED_TRACE("throttle key in state " + std::to_string(static_cast<int>(c.state)));
         controller->gameCurrentState = c.state;
         Hold({eKey::Action0});
         EXPECT_EQ(FrameSent(), (c.drives ? Sent{1.0f, 5} : kNothing));

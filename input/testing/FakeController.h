@@ -39,9 +39,8 @@ public:
     /// Counts the hub's polls; edges from Press and Release end after the first poll that saw them.
     void Update() override {
         ++m_updates;
-        if (m_updates > m_edgesUntil) {
-            m_pressed.fill(false);
-            m_released.fill(false);
+        for (std::size_t i = 0; i < m_edgesUntil.size(); ++i) {
+            if (m_updates > m_edgesUntil[i]) m_pressed[i] = m_released[i] = false;
         }
     }
     bool GetKey(eKey key) const override { return At(m_held, key); }
@@ -66,14 +65,12 @@ public:
     /// Held, and pressed in the next frame.
     void Press(eKey key) {
         Set(m_held, key, true);
-        Set(m_pressed, key, true);
-        m_edgesUntil = m_updates + 1;
+        SetEdge(key, true, false);
     }
     /// No longer held, and released in the next frame.
     void Release(eKey key) {
         Set(m_held, key, false);
-        Set(m_released, key, true);
-        m_edgesUntil = m_updates + 1;
+        SetEdge(key, false, true);
     }
     /// Any value, not-a-number included.
     void SetAxis(eAxis axis, float value) {
@@ -107,13 +104,22 @@ private:
         if (const auto i = static_cast<std::size_t>(key); i < flags.size()) flags[i] = value;
     }
 
+    // Each key's edge lasts for the next poll only, whatever the other keys do.
+    void SetEdge(eKey key, bool pressed, bool released) {
+        const auto i = static_cast<std::size_t>(key);
+        if (i >= m_edgesUntil.size()) return;
+        m_pressed[i] = pressed;
+        m_released[i] = released;
+        m_edgesUntil[i] = m_updates + 1;
+    }
+
     eControllerType m_type;
     bool m_available = true;
     std::array<bool, kKeyCount> m_held{}, m_pressed{}, m_released{};
     std::array<float, kAxisCount> m_axes{};
     std::optional<bool> m_activity;
     int m_updates = 0;
-    int m_edgesUntil = 0;
+    std::array<int, kKeyCount> m_edgesUntil{};
 };
 
 /// The first stand-in on the live hub, or nullptr (also without a hub).

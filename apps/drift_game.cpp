@@ -1,8 +1,10 @@
-// The game's start-up sequence, headless: starts the engine, makes the platform-service
-// registry as the first scene holds it, runs the one-time start-up (CONST::InitGlobal, which
-// builds the player profile through GameManager::Initialize), prints what it set up, saves the
-// store as the application does when it goes to the background, and exits; non-zero when
-// nothing could be saved. Each run counts as one launch of the installation in the saved-data
+// The game's start-up sequence: opens the window (unless --headless, or when there is no
+// display), starts the engine, makes the platform-service registry as the first scene holds
+// it, runs the one-time start-up (CONST::InitGlobal, which builds the player profile through
+// GameManager::Initialize), prints what it set up, runs the window's frames until the player
+// closes it (the game saves as on quit), saves the store as the application does when it goes
+// to the background, and exits; non-zero when nothing could be saved. Headless it exits right
+// after the start-up. Each run counts as one launch of the installation in the saved-data
 // folder.
 //
 // With --race it runs one whole race instead (devtools/RaceRunner.h): the start-up, the track
@@ -27,10 +29,12 @@
 #include "engine/data/Application.h"
 #include "engine/data/FileSystem.h"
 #include "engine/data/Screen.h"
+#include "engine/desktop/DesktopDriver.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,13 +49,23 @@ using drift::content::RaceOptions;
 const char* SpeedUnitName(eSpeedUnit unit) { return unit == eSpeedUnit::mph ? "mph" : "kph"; }
 
 constexpr float kMaxRaceTime = 3600.0f;
+/// Window sizes the game accepts, in pixels a side.
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 16384;
+/// Exit status when a display is there but gives no window the game can draw in.
+constexpr int kNoWindow = 3;
 
 void PrintUsage() {
     std::printf(
-        "usage: drift_game [--data-dir FOLDER]\n"
+        "usage: drift_game [--headless | --width W --height H --fullscreen] [--data-dir FOLDER]\n"
         "       drift_game --race TRACK [--car CAR] [--mode career|practice] [--difficulty D] [--race-time S]\n"
         "                  [--skill 0..1] [--seed N] [--headless] [--data-dir FOLDER]\n"
-        "  Runs the game's start-up headless, prints what it initialised, saves and exits.\n"
+        "  Opens the game's window, runs the start-up and prints what it initialised; closing the window\n"
+        "  (or Escape) saves and exits. Without a display it says so and runs headless.\n"
+        "  --headless         no window: runs the start-up, saves and exits\n"
+        "  --width W          the window's width in pixels, 64..16384 (default 1280)\n"
+        "  --height H         the window's height in pixels, 64..16384 (default 720)\n"
+        "  --fullscreen       the window covers the whole screen\n"
         "  --data-dir FOLDER  where saved data goes (also: environment variable DRIFT_DATA_DIR);\n"
         "                     a relative folder is taken from the folder the command was run from\n"
         "  --race TRACK       runs one race instead, driven by the scripted driver, through the replay to\n"
@@ -65,12 +79,13 @@ void PrintUsage() {
         "  --race-time S      seconds on the race clock, above 0 and at most 3600; default the track's\n"
         "  --skill L          the driver's skill, 0 (steady) .. 1 (bold); default 0.5\n"
         "  --seed N           the driver's and the game's random seed, 0..2147483647; default 0\n"
-        "  --headless         each frame advances 1/15 s of game time (1/30 s real at scale 2), as fast as\n"
-        "                     it can: one seed repeats exactly; without it frames follow the wall clock\n"
+        "  --headless         with --race: each frame advances 1/15 s of game time (1/30 s real at scale 2),\n"
+        "                     as fast as it can: one seed repeats exactly; without it frames follow the wall\n"
+        "                     clock. A race opens no window either way.\n"
         "  -h, --help         this text\n"
         "Exit status: 0 when saved (with --race: when the results scene loaded), 1 when the progress could\n"
         "not be saved (with --race: no results within the race time plus ten simulated minutes), 2 for a\n"
-        "bad command line.\n");
+        "bad command line, 3 when the display gives no window with OpenGL 3.3.\n");
 }
 
 int Refuse(const std::string& message) {
@@ -124,7 +139,9 @@ int main(int argc, char** argv) {
     bool race = false;
     RaceOptions options;
     options.headless = false;
-    std::string raceOnly; // the first option that needs --race
+    std::string raceOnly;   // the first option that needs --race
+    std::string windowOnly; // the first option that needs the window
+    engine::DesktopOptions window;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (const std::optional<bool> taken = drift::cli::ReadDataDirOption("drift_game", argc, argv, i)) {
@@ -138,14 +155,26 @@ int main(int argc, char** argv) {
         }
         if (arg == "--headless") {
             options.headless = true;
-            if (raceOnly.empty()) raceOnly = arg;
+            continue;
+        }
+        if (arg == "--fullscreen") {
+            window.fullscreen = true;
+            if (windowOnly.empty()) windowOnly = arg;
             continue;
         }
         const bool takesValue = arg == "--race" || arg == "--car" || arg == "--mode" || arg == "--difficulty" ||
-                                arg == "--race-time" || arg == "--skill" || arg == "--seed";
+                                arg == "--race-time" || arg == "--skill" || arg == "--seed" || arg == "--width" ||
+                                arg == "--height";
         if (!takesValue) return Refuse("unknown argument \"" + arg + "\"");
         if (i + 1 >= argc) return Refuse(arg + " needs a value, got nothing after it");
         const std::string value = argv[++i];
+        if (arg == "--width" || arg == "--height") {
+            const std::optional<int> side = drift::cli::ParseWholeNumber(value, kMinWindowSide, kMaxWindowSide);
+            if (!side) return Refuse(arg + ": \"" + value + "\" is no whole number of pixels in 64..16384");
+            (arg == "--width" ? window.width : window.height) = *side;
+            if (windowOnly.empty()) windowOnly = arg;
+            continue;
+        }
         if (arg == "--race") {
             const std::optional<eTrack> track = drift::content::RaceTrackFromText(value);
             if (!track)
@@ -183,13 +212,32 @@ int main(int argc, char** argv) {
         }
     }
     if (!race && !raceOnly.empty()) return Refuse(raceOnly + " belongs to a race: give --race TRACK too");
+    if (!windowOnly.empty() && (race || options.headless))
+        return Refuse(windowOnly + " sets the window, which " + (race ? "a race" : "--headless") + " does not open");
     if (race) return RunRaceCommand(options, dataDirGiven);
+
+    std::unique_ptr<engine::DesktopDriver> driver;
+    if (!options.headless) {
+        engine::DesktopDriver::Opening opening = engine::DesktopDriver::Open(window);
+        if (opening.status == engine::DesktopDriver::OpenStatus::Failed) {
+            std::fprintf(stderr, "drift_game: %s; the game cannot start (--headless runs without a window).\n",
+                         opening.message.c_str());
+            return kNoWindow;
+        }
+        if (opening.status == engine::DesktopDriver::OpenStatus::NoDisplay)
+            std::fprintf(stderr, "drift_game: %s; running headless.\n", opening.message.c_str());
+        driver = std::move(opening.driver);
+    }
 
     drift::content::RunGameStartUp();
 
     PlayerProfile& profile = *GameManager::Instance().m_PlayerProfile;
     const LanguageCode language = GAME_SETTINGS::Language();
-    std::printf("Drift Racer start-up (headless)\n");
+    if (driver)
+        std::printf("Drift Racer start-up (window %d x %d, %s)\n", engine::Screen::Width(), engine::Screen::Height(),
+                    driver->GlDescription().c_str());
+    else
+        std::printf("Drift Racer start-up (headless)\n");
     std::printf("saved data:     %s\n", engine::Paths::PersistentDataPath().c_str());
     std::printf("launch count:   %d%s\n", CONST::APP_RUN_COUNT,
                 CONST::APP_RUN_COUNT == 1 ? " (first launch: fresh profile seeded)" : "");
@@ -213,10 +261,16 @@ int main(int argc, char** argv) {
                 engine::Time::TargetFrameRate());
     std::printf("profile:        name \"%s\", cash %d\n", profile.Name().c_str(), profile.Money());
 
+    if (driver) {
+        std::fflush(stdout);
+        driver->Run();
+    }
+
     // The store saves as when the application goes to the background, but called directly:
     // its result says whether this run's progress reached the disk.
     const bool saved = PlayerPrefsExt::Save();
     engine::Runtime::Get().Reset();
+    driver.reset();
     if (!saved) {
         const std::string folder = engine::Paths::PersistentDataPath();
         if (!engine::File::DirectoryExists(folder) || ::access(folder.c_str(), W_OK) != 0) {

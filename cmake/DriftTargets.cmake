@@ -48,13 +48,15 @@ function(drift_library name)
   endif()
 endfunction()
 
-# drift_tests(NAME SOURCES... [DEPS targets...])
-#   One GoogleTest executable per folder; each test case becomes a CTest test.
+# drift_tests(NAME SOURCES... [DEPS targets...] [WRAPPER command words...])
+#   One GoogleTest executable per folder; each test case becomes a CTest test. WRAPPER runs
+#   the executable (its listing and every test) through a command, such as
+#   `env NAME=VALUE... scripts/with-xvfb`.
 function(drift_tests name)
   if(NOT DRIFT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;WRAPPER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE DRIFT_ASSETS_DIR="${DRIFT_ASSETS_DIR}")
@@ -73,6 +75,10 @@ function(drift_tests name)
   # sanitizer build spends a third of that start in the dynamic loader, relocating millions
   # of pointers in the sanitizers' own tables.
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  if(ARG_WRAPPER)
+    # GoogleTest's discovery runs the listing and the tests through the target's emulator.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_WRAPPER}")
+  endif()
   # CTest names are GoogleTest's own (NO_PRETTY_VALUES): a printed parameter in a name can
   # change from run to run, and the same name then selects the test in both tools. Saved data
   # of a test that does not pick a folder of its own stays in the build tree, never in the

@@ -258,6 +258,7 @@ void CONST::InitGlobal() {
     PlayerPrefsExt::SetInt(KEY_APP_RUN_COUNT, APP_RUN_COUNT);
 
     InitScreenResolutionsVariables();
+    engine::Screen::SizeChanged().Bind(&RefreshScreenRatio);
 
     GameManager::Instance().Initialize();
 

@@ -1,14 +1,17 @@
 // The game's command line, run for real: where saved data lands, what a refused command line
-// says, and the exit status when nothing could be saved.
+// says, the exit status when nothing could be saved, and the run without a display. Runs
+// without a race pass --headless, so that no test opens a window on the developer's desktop.
 
 #include "apps/tests/ProgramTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -22,6 +25,7 @@ class DriftGameTest : public drift::testing::ProgramTest {
 protected:
     ProgramRun Game(std::vector<std::string> args, const std::map<std::string, std::string>& env = {},
                     const std::string& subfolder = "") {
+        if (std::find(args.begin(), args.end(), "--race") == args.end()) args.insert(args.begin(), "--headless");
         return Run(DRIFT_GAME_PROGRAM, std::move(args), env, subfolder);
     }
     /// True when the store and its backup were written into the folder.
@@ -124,9 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NegativeSeed",
                     {"--race", "japan3", "--seed", "-1"},
                     "drift_game: --seed: \"-1\" is no whole number in 0..2147483647"},
-        RefusedCase{"RaceOptionWithoutARace",
-                    {"--headless"},
-                    "drift_game: --headless belongs to a race: give --race TRACK too"}),
+        RefusedCase{"RaceOptionWithoutARace", {"--seed", "3"}, "drift_game: --seed belongs to a race: give --race TRACK too"},
+        RefusedCase{"WindowWidthTooSmall",
+                    {"--width", "10"},
+                    "drift_game: --width: \"10\" is no whole number of pixels in 64..16384"},
+        RefusedCase{"WindowOptionWhenHeadless",
+                    {"--fullscreen"},
+                    "drift_game: --fullscreen sets the window, which --headless does not open"},
+        RefusedCase{"WindowOptionWithARace",
+                    {"--race", "japan3", "--height", "600"},
+                    "drift_game: --height sets the window, which a race does not open"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriftGameTest, AHeadlessRaceReachesTheResultsAndOneSeedPrintsTheSameTwice) {
@@ -168,13 +179,30 @@ TEST_P(HelpSwitch, PrintsTheUsageAndStartsNothing) {
     const ProgramRun run = Game({GetParam()});
 
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_THAT(run.out, HasSubstr("usage: drift_game [--data-dir FOLDER]"));
+    EXPECT_THAT(run.out, HasSubstr("usage: drift_game [--headless | --width W --height H --fullscreen]"));
     EXPECT_THAT(run.err, Not(HasSubstr("unknown argument")));
     EXPECT_FALSE(fs::exists(DefaultDataFolder()));
 }
 
 INSTANTIATE_TEST_SUITE_P(DriftGame, HelpSwitch, ::testing::Values("-h", "--help"),
                          [](const auto& info) { return std::string(info.param[1] == '-' ? "Long" : "Short"); });
+
+TEST_F(DriftGameTest, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
+    // SDL's display-less drivers make windows nowhere: the game takes them for no display.
+    const ProgramRun run = Run(DRIFT_GAME_PROGRAM, {"--data-dir", "saves"},
+                               {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+                                {"LSAN_OPTIONS", DRIFT_LSAN_DISPLAY_OPTIONS}});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("drift_game: no display to open a window on (DISPLAY and WAYLAND_DISPLAY name "
+                                   "none); running headless.\n"));
+    std::istringstream lines(run.err);
+    int mentions = 0;
+    for (std::string line; std::getline(lines, line);) mentions += line.find("display") != std::string::npos;
+    EXPECT_EQ(mentions, 1) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Drift Racer start-up (headless)\n"));
+    EXPECT_TRUE(HoldsSavedData(Path("saves")));
+}
 
 // A folder below a regular file cannot be made, not even by root (the tests run as root).
 TEST_F(DriftGameTest, AFolderThatCannotBeWrittenEndsWithNothingSavedAndAFailure) {

@@ -84,8 +84,16 @@ void Material::SetShader(Shader* shader) {
 bool Material::HasProperty(std::string_view name) const {
     const ShaderLookup& lookup = Lookup();
     if (const Shader* shader = lookup.find ? lookup.find(m_shaderName) : nullptr) return lookup.declares(*shader, name);
-    return m_floats.contains(name) || m_colors.contains(name) || m_vectors.contains(name) ||
-           m_matrices.contains(name) || m_textures.contains(name);
+    return KindOfValue(name) != ValueKind::None;
+}
+
+Material::ValueKind Material::KindOfValue(std::string_view name) const {
+    if (m_floats.contains(name)) return ValueKind::Float;
+    if (m_colors.contains(name)) return ValueKind::Color;
+    if (m_vectors.contains(name)) return ValueKind::Vector;
+    if (m_matrices.contains(name)) return ValueKind::Matrix;
+    if (m_textures.contains(name)) return ValueKind::Texture;
+    return ValueKind::None;
 }
 
 float Material::GetFloat(std::string_view name) const { return Find(m_floats, name, 0.0f); }

@@ -50,6 +50,9 @@ public:
     /// With a listed shader: true when the shader declares this property (set or not).
     /// Otherwise: true when a property of any kind has been set under this name.
     bool HasProperty(std::string_view name) const;
+    /// The kind of value set under this name (whatever the shader declares); None when unset.
+    enum class ValueKind { None, Float, Color, Vector, Matrix, Texture };
+    ValueKind KindOfValue(std::string_view name) const;
     /// Getters return 0, black, zero, identity or nullptr for a property that is not set.
     float GetFloat(std::string_view name) const;
     void SetFloat(std::string_view name, float value);

@@ -20,6 +20,7 @@ void Mesh::Describe(ClassBuilder<Mesh>& c) {
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {
         bounds = Bounds();
+        MarkChanged();
         return;
     }
     Vector3 min = vertices.front();
@@ -29,6 +30,7 @@ void Mesh::RecalculateBounds() {
         max = Vector3::Max(max, v);
     }
     bounds.SetMinMax(min, max);
+    MarkChanged();
 }
 
 void Mesh::RecalculateNormals() {
@@ -50,6 +52,7 @@ void Mesh::RecalculateNormals() {
     }
     for (Vector3& n : sums) n = n.Normalized();
     normals = std::move(sums);
+    MarkChanged();
     if (skipped)
         Log::Warning("Mesh \"" + GetName() + "\": triangles with a vertex index out of range were skipped.", this);
 }
@@ -65,9 +68,11 @@ void Mesh::CopyFrom(const Mesh& source) {
     triangles = source.triangles;
     bounds = source.bounds;
     SetName(source.GetName());
+    MarkChanged();
 }
 
 bool Mesh::Read(std::string_view bytes, std::string_view, const ErrorSink& error) {
+    MarkChanged();
     return ReadGlb(bytes, *this, error);
 }
 

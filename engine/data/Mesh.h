@@ -11,6 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -45,8 +46,17 @@ public:
     /// Copies every attribute, the triangles, the bounds and the name of `source`.
     void CopyFrom(const Mesh& source);
 
+    /// Counts the changes to the lists: the helpers above and reading a file bump it, and so
+    /// must code that edits the public lists directly (MarkChanged) once it is done. A graphics
+    /// back-end uploads a mesh once and again only after the count moved.
+    std::uint64_t ChangeCount() const { return m_changeCount; }
+    void MarkChanged() { ++m_changeCount; }
+
     /// ".glb": the file's one mesh, as ReadGlb (MeshFile.h) reads it.
     bool Read(std::string_view bytes, std::string_view extension, const ErrorSink& error) override;
+
+private:
+    std::uint64_t m_changeCount = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/data/Screen.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 #include <cmath>
 #include <string>
@@ -21,6 +22,22 @@ ScreenState& State() {
     return state;
 }
 
+// Handlers belong to the game that bound them: a reset game binds afresh.
+struct SizeNotice final : EngineSystem {
+    Event<> changed;
+    void OnRuntimeReset() override { changed.Clear(); }
+};
+
+SizeNotice& Notice() {
+    // Never freed, like the runtime it registers with.
+    static SizeNotice* notice = [] {
+        auto* n = new SizeNotice();
+        Runtime::Get().AddSystem(n);
+        return n;
+    }();
+    return *notice;
+}
+
 } // namespace
 
 int Screen::Width() { return State().width; }
@@ -33,9 +50,13 @@ void Screen::SetResolution(int width, int height) {
                    std::to_string(State().height) + ".");
         return;
     }
+    if (width == State().width && height == State().height) return;
     State().width = width;
     State().height = height;
+    Notice().changed.Raise();
 }
+
+Event<>& Screen::SizeChanged() { return Notice().changed; }
 
 float Screen::Dpi() { return State().dpi; }
 
@@ -59,6 +80,9 @@ void Screen::SetSleepTimeout(int timeout) {
     State().sleepTimeout = timeout;
 }
 
-void Screen::ResetForTesting() { State() = ScreenState{}; }
+void Screen::ResetForTesting() {
+    State() = ScreenState{};
+    Notice().changed.Clear();
+}
 
 } // namespace engine

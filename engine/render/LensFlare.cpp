@@ -1,8 +1,13 @@
 #include "engine/render/LensFlare.h"
 
+#include "engine/render/RenderSystem.h"
+
 #include <algorithm>
 
 namespace engine {
+
+LensFlare::LensFlare() { RenderSystem::Get().Add(this); }
+LensFlare::~LensFlare() { RenderSystem::Get().Remove(this); }
 
 void LensFlare::Describe(ClassBuilder<LensFlare>& c) {
     c.Field("color", &LensFlare::m_color);

@@ -10,7 +10,8 @@ namespace engine {
 class LensFlare final : public Behaviour {
     ENGINE_CLASS(LensFlare, Behaviour)
 public:
-    LensFlare() = default;
+    LensFlare();
+    ~LensFlare() override;
     static void Describe(ClassBuilder<LensFlare>& c);
 
     /// Tint of the whole flare (default white).

@@ -1,10 +1,14 @@
 #include "engine/render/Light.h"
 
 #include "engine/math/Mathf.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 
 namespace engine {
+
+Light::Light() { RenderSystem::Get().Add(this); }
+Light::~Light() { RenderSystem::Get().Remove(this); }
 
 void Light::Describe(ClassBuilder<Light>& c) {
     c.Field("type", &Light::m_type);

@@ -1,5 +1,6 @@
 #pragma once
-// A light source. Headless it only keeps its settings for a graphics back-end.
+// A light source. Headless it only keeps its settings; a graphics back-end lights with the
+// enabled lights of the render system's list.
 
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -11,7 +12,8 @@ enum class LightType { Spot = 0, Directional = 1, Point = 2, Area = 3 };
 class Light final : public Behaviour {
     ENGINE_CLASS(Light, Behaviour)
 public:
-    Light() = default;
+    Light();
+    ~Light() override;
     static void Describe(ClassBuilder<Light>& c);
 
     LightType Type() const { return m_type; }

@@ -67,6 +67,8 @@ void RenderSystem::Remove(Renderer* renderer) {
 }
 void RenderSystem::Remove(ParticleSystem* system) { Drop(m_particleSystems, system); }
 void RenderSystem::Remove(Animation* animation) { Drop(m_animations, animation); }
+void RenderSystem::Remove(Light* light) { Drop(m_lights, light); }
+void RenderSystem::Remove(LensFlare* flare) { Drop(m_lensFlares, flare); }
 
 void RenderSystem::QueueScreenshot(std::string path) { m_pendingScreenshots.push_back(std::move(path)); }
 
@@ -136,6 +138,8 @@ void RenderSystem::Render() {
         Compact(m_advancing);
         Compact(m_particleSystems);
         Compact(m_animations);
+        Compact(m_lights);
+        Compact(m_lensFlares);
         m_needsCompact = false;
     }
     DeliverVisibilityNotices(changed);

@@ -24,6 +24,8 @@ namespace engine {
 
 class Animation;
 class Camera;
+class LensFlare;
+class Light;
 class ParticleSystem;
 class Renderer;
 
@@ -39,6 +41,9 @@ public:
     const std::vector<Camera*>& Cameras() const { return m_cameras; }
     const std::vector<Renderer*>& Renderers() const { return m_renderers; }
     const std::vector<ParticleSystem*>& ParticleSystems() const { return m_particleSystems; }
+    /// What a graphics back-end draws besides renderers: lights light, flares shine.
+    const std::vector<Light*>& Lights() const { return m_lights; }
+    const std::vector<LensFlare*>& LensFlares() const { return m_lensFlares; }
 
     /// Writes a PNG of the screen at `path` in the render step of this frame (or of the next
     /// one when this frame's is over). See ScreenCapture.h.
@@ -57,6 +62,10 @@ public:
     void Remove(ParticleSystem* system);
     void Add(Animation* animation) { m_animations.push_back(animation); }
     void Remove(Animation* animation);
+    void Add(Light* light) { m_lights.push_back(light); }
+    void Remove(Light* light);
+    void Add(LensFlare* flare) { m_lensFlares.push_back(flare); }
+    void Remove(LensFlare* flare);
 
     void Render() override;
     void OnRuntimeReset() override;
@@ -74,6 +83,8 @@ private:
     std::vector<Renderer*> m_advancing; // the renderers of m_renderers that advance each frame
     std::vector<ParticleSystem*> m_particleSystems;
     std::vector<Animation*> m_animations;
+    std::vector<Light*> m_lights;
+    std::vector<LensFlare*> m_lensFlares;
     std::vector<std::string> m_pendingScreenshots;
     bool m_rendering = false;  // lists are only nulled, not shrunk, while this is set
     bool m_needsCompact = false;

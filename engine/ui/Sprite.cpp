@@ -7,10 +7,24 @@
 #include "engine/ui/LocalPlane.h"
 #include "engine/ui/UiManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace engine {
+
+namespace {
+
+std::vector<Sprite*>& LiveSprites() {
+    static std::vector<Sprite*> sprites;
+    return sprites;
+}
+
+} // namespace
+
+Sprite::Sprite() { LiveSprites().push_back(this); }
+Sprite::~Sprite() { std::erase(LiveSprites(), this); }
+const std::vector<Sprite*>& Sprite::All() { return LiveSprites(); }
 
 void Sprite::Describe(ClassBuilder<Sprite>& c) {
     c.Field("width", &Sprite::m_width);

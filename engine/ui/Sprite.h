@@ -18,14 +18,19 @@
 #include "engine/ui/SpriteAnchor.h"
 
 #include <array>
+#include <vector>
 
 namespace engine {
 
 class Sprite : public MonoBehaviour {
     ENGINE_CLASS(Sprite, MonoBehaviour)
 public:
-    Sprite() = default;
+    Sprite();
+    ~Sprite() override;
     static void Describe(ClassBuilder<Sprite>& c);
+    /// Every live sprite (controls and packed sprites too), in creation order: what a graphics
+    /// back-end draws through each sprite's camera.
+    static const std::vector<Sprite*>& All();
 
     // ---- Size and placement (world units, before the object's own scale) ----
     float Width() const { return m_width; }

@@ -4,10 +4,24 @@
 #include "engine/ui/FontCache.h"
 #include "engine/ui/FontFace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace engine {
+
+namespace {
+
+std::vector<SpriteText*>& LiveTexts() {
+    static std::vector<SpriteText*> texts;
+    return texts;
+}
+
+} // namespace
+
+SpriteText::SpriteText() { LiveTexts().push_back(this); }
+SpriteText::~SpriteText() { std::erase(LiveTexts(), this); }
+const std::vector<SpriteText*>& SpriteText::All() { return LiveTexts(); }
 
 void SpriteText::Describe(ClassBuilder<SpriteText>& c) {
     c.Field("text", &SpriteText::m_text);

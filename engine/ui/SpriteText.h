@@ -23,8 +23,12 @@ class FontFace;
 class SpriteText : public MonoBehaviour {
     ENGINE_CLASS(SpriteText, MonoBehaviour)
 public:
-    SpriteText() = default;
+    SpriteText();
+    ~SpriteText() override;
     static void Describe(ClassBuilder<SpriteText>& c);
+    /// Every live sprite text, in creation order: what a graphics back-end draws through the
+    /// UI camera (else the main camera).
+    static const std::vector<SpriteText*>& All();
 
     // ---- Text ----
     const std::string& Text() const { return m_text; }

@@ -218,7 +218,8 @@ TEST_F(StartUpTest, ASecondCallInTheSameProcessChangesNothing) {
     EXPECT_EQ(CONST::APP_RUN_COUNT, 1);
     EXPECT_EQ(PlayerPrefsExt::GetInt(CONST::KEY_APP_RUN_COUNT), 1);
     EXPECT_EQ(GameManager::Instance().m_PlayerProfile.get(), profile) << "the profile is not replaced";
-    EXPECT_FLOAT_EQ(CONST::WIDTH_RATIO, 1.0555556f);
+    // The resize's notice refreshed the width ratio (RefreshScreenRatio); the second call recomputed nothing.
+    EXPECT_FLOAT_EQ(CONST::WIDTH_RATIO, (800.0f / 600.0f) / (CONST::BASE_WIDTH / CONST::BASE_HEIGHT));
     EXPECT_EQ(CONST::SCREEN_RESOLUTION_WIDTH, 1920);
     EXPECT_EQ(CONST::UI_TEMPLATE_BASE_RESOURCES_PATH(), "Prefabs/UI/1280/");
     EXPECT_TRUE(log.Messages().empty());

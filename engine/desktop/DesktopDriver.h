@@ -1,0 +1,93 @@
+#pragma once
+// The game in a window: an SDL2 window with an OpenGL 3.3 core context (a newer core
+// context is taken as it comes), the OpenGL render back-end, the Dear ImGui GUI back-end and
+// PNG decoding installed while it lives, and the frame loop on the real clock.
+//
+// Each frame: window events, Runtime::Tick with the real time since the last frame (the
+// engine caps the game time of a long stall), then the GUI pass drawn over the image and the
+// frame presented. Presenting waits for the display where the driver can (swap interval 1);
+// where it cannot, and whenever Time::TargetFrameRate() is above 0, frames are paced to the
+// target rate (60 when none is set).
+// Events: a resize sets Screen (which raises Screen::SizeChanged; cameras follow their
+// target's aspect), closing the window or Escape is an application quit, losing focus raises
+// focus(false) then pause(true), regaining it pause(false) then focus(true).
+// One driver at a time; main thread only.
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class GlRenderBackend;
+class ImGuiBackend;
+
+struct DesktopOptions {
+    /// Window size in pixels (the whole screen's with fullscreen).
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string title = "Drift Racer";
+    /// Shown once the first frame is drawn; tests keep their windows hidden.
+    bool visible = true;
+};
+
+class DesktopDriver {
+public:
+    enum class OpenStatus {
+        Opened,
+        /// No display to open a window on; run headless.
+        NoDisplay,
+        /// A display, but no window or OpenGL 3.3 core context on it.
+        Failed,
+    };
+    struct Opening {
+        OpenStatus status = OpenStatus::Failed;
+        /// One line: why there is no window (empty when opened).
+        std::string message;
+        std::unique_ptr<DesktopDriver> driver;
+    };
+    /// Opens the window. With no display (also SDL's "offscreen" and "dummy" video drivers,
+    /// unless SDL_VIDEODRIVER asked for them) the status says so and nothing is changed.
+    static Opening Open(const DesktopOptions& options);
+    /// Puts the headless back-ends back, then closes the window.
+    ~DesktopDriver();
+    DesktopDriver(const DesktopDriver&) = delete;
+    DesktopDriver& operator=(const DesktopDriver&) = delete;
+
+    /// Runs frames on the real clock until the application quits (window closed, Escape,
+    /// Application::Quit).
+    void Run();
+    /// One frame of `realSeconds` (tests drive the virtual clock through it): events, tick,
+    /// GUI, present. False once a quit was requested.
+    bool Frame(double realSeconds);
+    /// Handles the window events waiting, without a frame.
+    void PollEvents();
+
+    /// The render back-end while it is installed; nullptr after the runtime's reset replaced it.
+    GlRenderBackend* Renderer() const;
+    SDL_Window* Window() const { return m_window; }
+    /// "4.5 (Core Profile) Mesa ..." and the renderer's name.
+    const std::string& GlDescription() const { return m_glDescription; }
+    /// True when presenting waits for the display (swap interval 1 was accepted).
+    bool Vsync() const { return m_vsync; }
+
+private:
+    DesktopDriver() = default;
+    void Handle(const SDL_Event& event);
+    void Present();
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    GlRenderBackend* m_renderer = nullptr; // owned by the render system
+    std::unique_ptr<ImGuiBackend> m_gui;
+    std::string m_glDescription;
+    bool m_vsync = false;
+    bool m_shown = false;
+    bool m_visible = true;
+    bool m_reportedSwapError = false;
+};
+
+} // namespace engine

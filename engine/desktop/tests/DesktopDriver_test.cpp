@@ -1,0 +1,103 @@
+// The window's events reach the engine: size, quit, focus; and the context it opened.
+
+#include "engine/desktop/tests/DisplayTest.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Application.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace engine::testing {
+
+/// Writes down the application events it hears, in order.
+class DriverEventProbe final : public MonoBehaviour {
+    ENGINE_CLASS(DriverEventProbe, MonoBehaviour)
+public:
+    void OnApplicationQuit() override { heard += "quit;"; }
+    void OnApplicationFocus(bool focused) override { heard += focused ? "focus;" : "blur;"; }
+    void OnApplicationPause(bool paused) override { heard += paused ? "pause;" : "resume;"; }
+    std::string heard;
+};
+
+namespace {
+
+class DesktopDriverTest : public DisplayTest {
+protected:
+    void Push(Uint8 windowEvent, int data1 = 0, int data2 = 0) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(driver->Window());
+        event.window.event = windowEvent;
+        event.window.data1 = data1;
+        event.window.data2 = data2;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+};
+
+int sizeNotices = 0;
+void CountSizeNotice() { ++sizeNotices; }
+
+TEST_F(DesktopDriverTest, OpensAnOpenGlCoreContextOfAtLeast33) {
+    EXPECT_GE(epoxy_gl_version(), 33);
+    GLint profile = 0;
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    EXPECT_NE(profile & GL_CONTEXT_CORE_PROFILE_BIT, 0) << driver->GlDescription();
+    EXPECT_TRUE(Gl().Shaders().AllLinked());
+    EXPECT_EQ(Screen::Width(), kSize);
+    EXPECT_EQ(Screen::Height(), kSize);
+}
+
+TEST_F(DesktopDriverTest, ResizeSetsTheScreenRaisesTheSizeNoticeAndCamerasFollow) {
+    Camera* camera = MakeCamera(Vector3(0, 0, -5));
+    sizeNotices = 0;
+    Screen::SizeChanged().Bind(&CountSizeNotice);
+    Push(SDL_WINDOWEVENT_SIZE_CHANGED, 96, 48);
+    Draw();
+    EXPECT_EQ(Screen::Width(), 96);
+    EXPECT_EQ(Screen::Height(), 48);
+    EXPECT_EQ(sizeNotices, 1);
+    EXPECT_FLOAT_EQ(camera->Aspect(), 2.0f);
+    // The screen image follows the new size.
+    EXPECT_EQ(RenderSystem::Get().Backend().ReadScreenPixels(96, 48).size(), 96u * 48u * 4u);
+    Push(SDL_WINDOWEVENT_SIZE_CHANGED, 96, 48);
+    Draw();
+    EXPECT_EQ(sizeNotices, 1); // the same size again is no change
+}
+
+TEST_F(DesktopDriverTest, ClosingTheWindowIsAnApplicationQuit) {
+    auto* probe = GameObject::Create("Probe")->AddComponent<DriverEventProbe>();
+    EXPECT_TRUE(driver->Frame(1.0 / 60.0));
+    Push(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(driver->Frame(1.0 / 60.0));
+    EXPECT_TRUE(Runtime::Get().QuitRequested());
+    EXPECT_EQ(probe->heard, "quit;");
+}
+
+TEST_F(DesktopDriverTest, LosingAndRegainingFocusRaiseFocusAndPause) {
+    auto* probe = GameObject::Create("Probe")->AddComponent<DriverEventProbe>();
+    Draw();
+    Push(SDL_WINDOWEVENT_FOCUS_LOST);
+    Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Draw();
+    EXPECT_EQ(probe->heard, "blur;pause;resume;focus;");
+}
+
+TEST(DesktopDriverWithoutDisplayTest, SaysThereIsNoDisplayAndChangesNothing) {
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    ::unsetenv("DISPLAY");
+    DesktopDriver::Opening opening = DesktopDriver::Open(DesktopOptions{});
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(opening.status, DesktopDriver::OpenStatus::NoDisplay);
+    EXPECT_EQ(opening.driver, nullptr);
+    EXPECT_NE(opening.message.find("no display"), std::string::npos) << opening.message;
+    EXPECT_EQ(opening.message.find('\n'), std::string::npos);
+    EXPECT_EQ(Texture::InstalledPixelDecoder(), nullptr);
+}
+
+} // namespace
+} // namespace engine::testing

@@ -479,9 +479,15 @@ void GlRenderBackend::DrawSprites(const View& view, const Camera& camera) {
             Texture* image = nullptr;
             if (auto* renderer = sprite->GetComponent<Renderer>())
                 if (Material* material = renderer->SharedMaterial()) image = material->GetMainTexture();
-            flushIfOther(image ? m_cache->Texture(*image) : m_cache->White(), false);
+            // Without an image the quad takes the default font's covered texel and batches with its texts.
+            Rect uv = sprite->UvRect();
+            if (image) {
+                flushIfOther(m_cache->Texture(*image), false);
+            } else {
+                flushIfOther(AtlasFor(FontFace::DefaultPath()).Texture(), true);
+                uv = Rect(GlyphAtlas::kCoveredU, GlyphAtlas::kCoveredV, 0.0f, 0.0f);
+            }
             const std::array<Vector3, 4> c = sprite->LocalCorners(); // lower left, upper left, upper right, lower right
-            const Rect& uv = sprite->UvRect();
             const Color& color = sprite->GetColor();
             AddQuad(vertices, indices,
                     {Vertex(toWorld.MultiplyPoint3x4(c[0]), uv.x, uv.y, color),

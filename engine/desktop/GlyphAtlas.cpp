@@ -21,6 +21,7 @@ struct GlyphAtlas::Library {
 
 GlyphAtlas::GlyphAtlas(const std::string& fontPath)
     : m_ft(std::make_unique<Library>()), m_pixels(new std::uint8_t[kAtlasSize * kAtlasSize]()), m_path(fontPath) {
+    m_pixels[0] = 255;
     if (FT_Init_FreeType(&m_ft->library) != 0 || FT_New_Face(m_ft->library, fontPath.c_str(), 0, &m_ft->face) != 0 ||
         FT_Set_Pixel_Sizes(m_ft->face, 0, kPixelSize) != 0) {
         Log::Error("GlyphAtlas: font file \"" + fontPath + "\" cannot be read by FreeType; its texts draw nothing.");

@@ -39,6 +39,10 @@ public:
     float Ascender() const { return m_ascender; }
     /// The texture (red channel: coverage). Glyphs added since the last call are uploaded first.
     GLuint Texture();
+    /// Atlas coordinates of a fully covered texel: plain quads (sprites without an image) draw
+    /// from it, so that they batch with the texts of the same atlas.
+    static constexpr float kCoveredU = 0.5f / static_cast<float>(kAtlasSize);
+    static constexpr float kCoveredV = 0.5f / static_cast<float>(kAtlasSize);
 
 private:
     struct Library;
@@ -47,7 +51,7 @@ private:
     std::unique_ptr<std::uint8_t[]> m_pixels;
     GLuint m_texture = 0;
     bool m_dirty = true;
-    int m_penX = 1, m_penY = 1, m_rowHeight = 0;
+    int m_penX = 2, m_penY = 0, m_rowHeight = 1; // texel (0, 0) is the covered one
     float m_ascender = 0.8f;
     bool m_reportedFull = false;
     std::string m_path;

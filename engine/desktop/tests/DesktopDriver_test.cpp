@@ -99,5 +99,21 @@ TEST(DesktopDriverWithoutDisplayTest, SaysThereIsNoDisplayAndChangesNothing) {
     EXPECT_EQ(Texture::InstalledPixelDecoder(), nullptr);
 }
 
+TEST(DesktopDriverWithOldOpenGlTest, EndsWithAMessageNamingWhatTheDisplayOffers) {
+    // Mesa then offers OpenGL 3.1 and no 3.3 core context; it reads the setting once a process.
+    if (ContextMadeInThisProcess()) GTEST_SKIP() << "needs a process of its own, as ctest runs each test";
+    ::setenv("MESA_GL_VERSION_OVERRIDE", "3.1", 1);
+    DesktopOptions options;
+    options.width = options.height = 64;
+    options.visible = false;
+    DesktopDriver::Opening opening = DesktopDriver::Open(options);
+    ::unsetenv("MESA_GL_VERSION_OVERRIDE");
+    EXPECT_EQ(opening.status, DesktopDriver::OpenStatus::Failed);
+    EXPECT_EQ(opening.driver, nullptr);
+    EXPECT_NE(opening.message.find("no OpenGL 3.3 core context"), std::string::npos) << opening.message;
+    EXPECT_NE(opening.message.find("it offers OpenGL 3.1"), std::string::npos) << opening.message;
+    EXPECT_EQ(Texture::InstalledPixelDecoder(), nullptr);
+}
+
 } // namespace
 } // namespace engine::testing

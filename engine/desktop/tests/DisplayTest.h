@@ -27,6 +27,12 @@
 
 namespace engine::testing {
 
+/// True once a test of this process made an OpenGL context (Mesa reads some settings once).
+inline bool& ContextMadeInThisProcess() {
+    static bool made = false;
+    return made;
+}
+
 class DisplayTest : public EngineTest {
 protected:
     static constexpr int kSize = 64;
@@ -41,6 +47,7 @@ protected:
         DesktopDriver::Opening opening = DesktopDriver::Open(options);
         ASSERT_EQ(opening.status, DesktopDriver::OpenStatus::Opened) << opening.message;
         driver = std::move(opening.driver);
+        ContextMadeInThisProcess() = true;
     }
     void TearDown() override {
         driver.reset();

@@ -204,6 +204,20 @@ TEST_F(DriftGameTest, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
     EXPECT_TRUE(HoldsSavedData(Path("saves")));
 }
 
+TEST_F(DriftGameTest, InAWindowTheStartUpRunsUntilTheGameIsToldToQuitAndThenSaves) {
+    // SDL turns the termination signal into a quit, as closing the window is; it arrives while
+    // the start-up runs or while the window shows, and either way the game quits and saves.
+    const ProgramRun run = Run(DRIFT_WITH_XVFB,
+                               {"timeout", "-s", "TERM", "--preserve-status", "5", DRIFT_GAME_PROGRAM, "--data-dir",
+                                "saves", "--width", "320", "--height", "200"},
+                               {{"LSAN_OPTIONS", DRIFT_LSAN_DISPLAY_OPTIONS}, {"GALLIUM_DRIVER", "softpipe"}});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Drift Racer start-up (window 320 x 200, "));
+    EXPECT_THAT(run.out, HasSubstr("screen:         320 x 200"));
+    EXPECT_TRUE(HoldsSavedData(Path("saves")));
+}
+
 // A folder below a regular file cannot be made, not even by root (the tests run as root).
 TEST_F(DriftGameTest, AFolderThatCannotBeWrittenEndsWithNothingSavedAndAFailure) {
     std::ofstream(Path("blocker")) << "a file, not a folder";

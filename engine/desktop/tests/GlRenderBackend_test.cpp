@@ -155,6 +155,27 @@ TEST_F(GlRenderBackendTest, RenderTextureIsAMaterialsTexture) {
     Draw(); // the framebuffer of a freed texture goes; nothing draws with it
 }
 
+TEST_F(GlRenderBackendTest, RenderToCubemapFillsTheFacesAskedFor) {
+    auto* cube = new RenderTexture(8, 8, 16);
+    cube->SetDimension(TextureDimension::Cube);
+    Camera* probe = MakeCamera(Vector3::zero, Vector3::forward, 0.0f, Color(1, 0, 0, 1));
+    probe->SetEnabled(false); // renders on request only
+    ASSERT_TRUE(probe->RenderToCubemap(cube, 1 << 0 | 1 << 5)); // +x and -z
+    const GpuTarget* target = Gl().Cache().Target(*cube);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(target->cube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, target->color);
+    auto face = [](GLenum which) {
+        std::vector<std::uint8_t> pixels(8 * 8 * 4);
+        glGetTexImage(which, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return std::array<int, 4>{pixels[0], pixels[1], pixels[2], pixels[3]};
+    };
+    EXPECT_TRUE(NearColor(face(GL_TEXTURE_CUBE_MAP_POSITIVE_X), 255, 0, 0));
+    EXPECT_TRUE(NearColor(face(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z), 255, 0, 0));
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    Object::DestroyImmediate(cube);
+}
+
 TEST_F(GlRenderBackendTest, ShaderWithoutFamilyDrawsMagentaWithOneWarningNamingIt) {
     MakeCamera(Vector3(0, 0, -5));
     MakeQuad(Vector3(-0.5f, 0, 0), 1.0f, 2.0f, "Custom/NoSuchFamily", Color(0, 1, 0, 1));

@@ -82,7 +82,7 @@ bool Texture::Read(std::string_view bytes, std::string_view, const ErrorSink& er
     }
     if (!decode) return true;
     // With a graphics back-end an unreadable image still draws: magenta shows where it is.
-    error(problem + "; a 2x2 magenta image stands in");
+    error("the image cannot be decoded (" + problem + "); a 2x2 magenta image stands in");
     m_width = m_height = 2;
     m_pixels.clear();
     for (int i = 0; i < 4; ++i) m_pixels.insert(m_pixels.end(), {255, 0, 255, 255});

@@ -229,10 +229,16 @@ void GlRenderBackend::DrawView(const View& view, const Camera& camera, const std
 }
 
 ShaderFamily GlRenderBackend::FamilyOf(const Material* material, const Object* where) {
-    const std::string name = material ? material->ShaderName() : std::string("(no material)");
-    const ShaderFamily family = material ? FamilyOfShader(name) : ShaderFamily::None;
-    if (family == ShaderFamily::None && m_warnedShaders.insert(name).second)
-        Log::Warning("OpenGL: shader \"" + name +
+    if (!material) {
+        // Keyed apart from every shader name: "" is no name a material can have.
+        if (m_warnedShaders.insert("").second)
+            Log::Warning("OpenGL: a renderer without a material draws magenta (the first: \"" + where->GetName() + "\").",
+                         where);
+        return ShaderFamily::None;
+    }
+    const ShaderFamily family = FamilyOfShader(material->ShaderName());
+    if (family == ShaderFamily::None && m_warnedShaders.insert(material->ShaderName()).second)
+        Log::Warning("OpenGL: shader \"" + material->ShaderName() +
                          "\" belongs to no family (unlit, lit, lightmapped, vertex colour, transparent, additive, "
                          "sprite); what uses it draws magenta.",
                      where);

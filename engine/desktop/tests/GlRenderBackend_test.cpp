@@ -97,7 +97,8 @@ TEST_F(GlRenderBackendTest, UnreadableImageIsOneErrorAndAMagentaTexture) {
     auto* texture = Resources::Load<Texture>("broken");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(log.HasContaining(LogLevel::Error, "broken.png"));
+    EXPECT_TRUE(log.HasContaining(LogLevel::Error, "broken.png: the image cannot be decoded ("));
+    EXPECT_TRUE(log.HasContaining(LogLevel::Error, "); a 2x2 magenta image stands in"));
     EXPECT_EQ(texture->Width(), 2);
     EXPECT_EQ(texture->Height(), 2);
 

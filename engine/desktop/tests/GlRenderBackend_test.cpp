@@ -74,6 +74,56 @@ TEST_F(GlRenderBackendTest, LitCubeFacesFollowTheLightDirection) {
     }
 }
 
+TEST_F(GlRenderBackendTest, PointLightLightsTheFacesTurnedToItWithinItsRange) {
+    Camera* camera = MakeCamera(Vector3(-2.0f, 2.0f, -2.0f), Vector3(1.0f, -1.0f, 1.0f).Normalized(), 0.0f);
+    MakeCube(Color(0.5f, 0.5f, 0.5f, 1.0f));
+    GameObject* bulb = GameObject::Create("Bulb");
+    bulb->GetTransform()->SetPosition(Vector3(-2.0f, 0.0f, 0.0f));
+    Light* light = bulb->AddComponent<Light>();
+    light->SetRange(5.0f);
+    Draw();
+    // Left face: 0.5 x (0.2 + cosine 0.998 x fade (1 - 1.503 / 5) squared); the top faces away.
+    EXPECT_TRUE(NearColor(AtScreenPoint(*camera, Vector3(-0.5f, 0.0f, 0.1f)), 88, 88, 88));
+    EXPECT_TRUE(NearColor(AtScreenPoint(*camera, Vector3(0.1f, 0.5f, 0.1f)), 26, 26, 26));
+    light->SetRange(1.0f); // out of reach
+    Draw();
+    EXPECT_TRUE(NearColor(AtScreenPoint(*camera, Vector3(-0.5f, 0.0f, 0.1f)), 26, 26, 26));
+}
+
+TEST_F(GlRenderBackendTest, EachShaderFamilyMixesItsInputsAsItSays) {
+    MakeCamera(Vector3(0, 0, -5), Vector3::forward, 1.0f, Color(0.2f, 0.2f, 0.2f, 1.0f));
+    auto* lightmap = new Texture();
+    lightmap->SetPixels(1, 1, {128, 128, 128, 255});
+    struct Case {
+        const char* shader;
+        Color vertexColor;
+        Color color;
+        const char* lightmapProperty; // nullptr: none
+        int r, g, b;
+    };
+    const Color white = Color::white;
+    const Case cases[] = {
+        {"Unlit/Texture", white, Color(0.5f, 1, 1, 1), nullptr, 128, 255, 255},
+        {"Custom/VertexColor", Color(1, 1, 0, 1), white, nullptr, 255, 255, 0},
+        {"Custom/Lightmapped", white, white, "_LightMap", 128, 128, 128},
+        {"Tolmek/TexLMw_CubeMap", white, white, "_LightTex", 128, 128, 128}, // the game's name for it
+        {"Particles/Additive", white, Color(0, 0, 1, 0.5f), nullptr, 51, 51, 179},
+        {"Transparent/Diffuse", white, Color(0, 0, 1, 0.5f), nullptr, 26, 26, 153},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shader);
+        MeshRenderer* quad = MakeQuad(Vector3::zero, 2.0f, 2.0f, c.shader, c.color);
+        Mesh* mesh = quad->GetComponent<MeshFilter>()->SharedMesh();
+        mesh->colors.assign(4, c.vertexColor);
+        mesh->MarkChanged();
+        if (c.lightmapProperty) quad->SharedMaterial()->SetTexture(c.lightmapProperty, lightmap);
+        Draw();
+        EXPECT_TRUE(NearColor(At(32, 32), c.r, c.g, c.b));
+        Object::DestroyImmediate(quad->GetGameObject());
+    }
+    Object::DestroyImmediate(lightmap);
+}
+
 TEST_F(GlRenderBackendTest, TexturedQuadShowsEachTexelInItsCornerAndReadsBackTopRowFirst) {
     MakeCamera(Vector3(0, 0, -5));
     MeshRenderer* quad = MakeQuad(Vector3::zero, 2.0f, 2.0f, "Unlit/Texture");

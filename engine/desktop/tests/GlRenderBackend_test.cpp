@@ -10,6 +10,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -264,6 +265,21 @@ TEST_F(GlRenderBackendTest, MeshUploadsOnceAndAgainOnlyAfterItChanged) {
     EXPECT_EQ(Gl().Cache().MeshUploads(), 2);
     EXPECT_TRUE(NearColor(At(56, 32), 255, 255, 255));
     EXPECT_TRUE(NearColor(At(20, 32), 0, 0, 0));
+}
+
+TEST_F(GlRenderBackendTest, SkinnedRendererDrawsItsMeshWhereItsObjectIs) {
+    MakeCamera(Vector3(0, 0, -5));
+    MeshRenderer* source = MakeQuad(Vector3::zero, 1.0f, 2.0f, "Unlit/Color");
+    Mesh* mesh = source->GetComponent<MeshFilter>()->SharedMesh();
+    source->SetEnabled(false); // only the skinned renderer below draws the mesh
+    GameObject* skinned = GameObject::Create("Shadow");
+    skinned->GetTransform()->SetPosition(Vector3(0.5f, 0, 0));
+    auto* renderer = skinned->AddComponent<SkinnedMeshRenderer>();
+    renderer->SetSharedMesh(mesh);
+    MakeMaterial(*renderer, "Unlit/Color", Color(0, 1, 0, 1));
+    Draw();
+    EXPECT_TRUE(NearColor(At(48, 32), 0, 255, 0));
+    EXPECT_TRUE(NearColor(At(16, 32), 0, 0, 0));
 }
 
 TEST_F(GlRenderBackendTest, ParticlesFlaresAndLinesDrawInTheirColours) {

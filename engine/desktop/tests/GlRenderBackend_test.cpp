@@ -137,6 +137,9 @@ TEST_F(GlRenderBackendTest, TexturedQuadShowsEachTexelInItsCornerAndReadsBackTop
     EXPECT_TRUE(NearColor(At(48, 16), 0, 255, 0));
     EXPECT_TRUE(NearColor(At(16, 48), 0, 0, 255));
     EXPECT_TRUE(NearColor(At(48, 48), 255, 255, 255));
+    Draw(2);
+    EXPECT_EQ(Gl().Cache().TextureUploads(), 1) << "uploaded once, with its mipmaps";
+    EXPECT_TRUE(texture->Pixels().empty()) << "the GPU keeps the image, the texture no copy";
     Object::DestroyImmediate(texture);
 }
 

@@ -35,12 +35,9 @@ protected:
     }
     /// Screen pixels of the last frame brighter than half in any channel.
     int LitPixels() {
+        const std::vector<std::uint8_t> pixels = RenderSystem::Get().Backend().ReadScreenPixels(kSize, kSize);
         int lit = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                const std::array<int, 4> p = At(x, y);
-                lit += p[0] > 128 || p[1] > 128 || p[2] > 128;
-            }
+        for (std::size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] > 128 || pixels[i + 1] > 128 || pixels[i + 2] > 128;
         return lit;
     }
     Camera* camera = nullptr;

@@ -75,17 +75,15 @@ function(drift_tests name)
   # sanitizer build spends a third of that start in the dynamic loader, relocating millions
   # of pointers in the sanitizers' own tables.
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  if(ARG_WRAPPER)
-    # GoogleTest's discovery runs the listing and the tests through the target's emulator.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_WRAPPER}")
-  endif()
+  # The tests' environment comes through the target's emulator, which GoogleTest's discovery
+  # runs the listing and the tests with: a list-valued ENVIRONMENT property does not survive
+  # the discovery script (only its first entry reached the tests). Saved data of a test that
+  # does not pick a folder of its own stays in the build tree, never in the user's data folder.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;DRIFT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name};${ARG_WRAPPER}")
   # CTest names are GoogleTest's own (NO_PRETTY_VALUES): a printed parameter in a name can
-  # change from run to run, and the same name then selects the test in both tools. Saved data
-  # of a test that does not pick a folder of its own stays in the build tree, never in the
-  # user's data folder.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT
-      "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;DRIFT_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${name}")
+  # change from run to run, and the same name then selects the test in both tools.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
 endfunction()
 
 # drift_link_whole(TARGET libs...)

@@ -7,6 +7,13 @@
 #include "engine/data/MeshFile.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
+#include "engine/render/PngWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <vector>
 
 #include <filesystem>
 #include <system_error>
@@ -30,9 +37,46 @@ bool ContentWriter::WriteText(const std::string& relativePath, const std::string
     return true;
 }
 
+namespace {
+
+// The one colour of a generated texture: white for masks (they scale what they cover), then
+// by what the name says it shows, else a soft colour of the name's own, so that a window shows
+// surfaces apart instead of one flat tone.
+std::array<std::uint8_t, 3> PlaceholderColour(const std::string& path) {
+    std::string name = path;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const auto has = [&](const char* word) { return name.find(word) != std::string::npos; };
+    if (has("mask") || has("lightmap")) return {255, 255, 255};
+    if (has("road") || has("asphalt") || has("track")) return {96, 98, 104};
+    if (has("grass") || has("tree") || has("leaf")) return {86, 128, 64};
+    if (has("sky") || has("sphere")) return {150, 186, 222};
+    if (has("window") || has("glass")) return {40, 52, 64};
+    if (has("wheel") || has("tire") || has("tyre")) return {48, 48, 50};
+    // FNV-1a: the same name gives the same colour on every run and machine.
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : name) hash = (hash ^ c) * 16777619u;
+    const auto channel = [&](int shift) { return static_cast<std::uint8_t>(140 + ((hash >> shift) & 0xFF) * 90 / 255); };
+    return {channel(0), channel(8), channel(16)};
+}
+
+} // namespace
+
 bool ContentWriter::WritePng(const std::string& path) const {
-    static const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04\x08\x02\0\0\0", 29);
-    return WriteText("Resources/" + path + ".png", kPng);
+    constexpr int kSize = 4;
+    const std::array<std::uint8_t, 3> colour = PlaceholderColour(path);
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(kSize * kSize * 4);
+    for (int i = 0; i < kSize * kSize; ++i) rgba.insert(rgba.end(), {colour[0], colour[1], colour[2], 255});
+    const std::filesystem::path file = std::filesystem::path(m_root) / "Resources" / (path + ".png");
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::string error;
+    if (ec || !engine::PngWriter::Write(file.string(), kSize, kSize, rgba, error)) {
+        engine::Log::Warning("ContentWriter.WritePng: cannot write \"" + file.string() + "\" (" +
+                             (ec ? ec.message() : error) + "); the image is left out of the generated content.");
+        return false;
+    }
+    return true;
 }
 
 bool ContentWriter::WriteCubemap(const std::string& path) const {

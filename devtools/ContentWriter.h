@@ -25,7 +25,7 @@ public:
     /// Writes `text` to <root>/<relativePath>, making the folders on the way. False, with a
     /// logged warning, when the file cannot be written.
     bool WriteText(const std::string& relativePath, const std::string& text) const;
-    /// A 4 x 4 PNG placeholder at Resources/<path>.png (the engine reads only its size).
+    /// A 4 x 4 PNG of one colour at Resources/<path>.png, chosen from what the name shows.
     bool WritePng(const std::string& path) const;
     /// A cube map placeholder at Resources/<path>.cubemap.
     bool WriteCubemap(const std::string& path) const;

@@ -6,6 +6,7 @@
 #include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameUtil.h"
 #include "foundation/PlayerPrefsExt.h"
+#include "race/CameraFollow.h"
 #include "race/CheckPoint.h"
 #include "race/GameController.h"
 #include "vehicle/CarData.h"
@@ -214,7 +215,8 @@ void carBase::ResetCarToTrack() {
         engine::Log::Info("ResetCarToTrack", this);
     }
     transform->SetPositionAndRotation(point + Vector3::up * kResetDropHeight, rotation);
-    // The chase camera's jump to its goal comes with the race cameras.
+    // 7. The view jumps with the car rather than sweeping across the track after it.
+    if (CameraFollow* chase = CameraFollow::INSTANCE.Get()) chase->ForceUpdate();
 }
 
 Vector3 carBase::GetClosestPointOnTrackCenter(bool& isAtSplit) const {

@@ -50,7 +50,9 @@ void PauseMenuController::OnResume() {
 }
 
 void PauseMenuController::ChangeCameraMode() {
-    OnCameraModeChange((static_cast<int>(GAME_SETTINGS::CameraMode()) + 1) % 4);
+    // The next mode counts on from any stored value, so it is always one of the four.
+    constexpr int kModes = 4;
+    OnCameraModeChange(((static_cast<int>(GAME_SETTINGS::CameraMode()) + 1) % kModes + kModes) % kModes);
 }
 
 void PauseMenuController::OnCameraModeChange(int index) {

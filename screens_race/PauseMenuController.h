@@ -33,7 +33,8 @@ public:
     /// and on game options the race resumes: "OnGameResume" with "Resume Game" goes to the
     /// race controller (which has the display hide this menu). Called by name too.
     void OnResume();
-    /// The next camera mode: OnCameraModeChange((camera mode + 1) % 4).
+    /// The next camera mode: OnCameraModeChange((camera mode + 1) modulo 4), one of the four
+    /// modes whatever number the setting holds.
     void ChangeCameraMode();
     /// Stores the camera mode (0 Low .. 3 High) in the settings, installs its constants and
     /// hands it to the race's chase camera when there is one. Out of range: a logged warning

@@ -10,12 +10,18 @@
 #include "ui/PopUpController.h"
 #include "ui/UISound.h"
 #include "ui/UISoundController.h"
+#include "vehicle/carController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,8 +65,26 @@ protected:
     PauseMenuController* menu = nullptr;
 };
 
-TEST_F(PauseMenuTest, TheCameraModeCyclesThroughTheFourModesIntoTheSettingsAndTheChaseCamera) {
-    auto* chase = GameObject::Create("Main Camera")->AddComponent<CameraFollow>();
+TEST_F(PauseMenuTest, TheCameraModeCyclesThroughTheFourModesAndTheChaseCameraTakesEachAtOnce) {
+    // The race's chase camera behind a stand-in player car, started.
+    engine::Time::SetTimeScale(2.0f);
+    GameController* race = drift::testing::MakeBareRaceController(GameController::GameState::GameRunning, &log);
+    race->SetEnabled(false);
+    auto* car = GameObject::Create("PlayerCar")->AddComponent<carController>();
+    car->SetEnabled(false);
+    race->SetPlayer(car);
+    GameObject* node = GameObject::Create("cameraNode");
+    node->SetTag("cameraNode");
+    node->GetTransform()->SetParent(car->GetTransform(), false);
+    node->GetTransform()->SetLocalPosition({0.0f, GameController::kCameraNodeHeight, GameController::kCameraNodeBack});
+    GameObject* view = GameObject::Create("Main Camera");
+    auto* camera = view->AddComponent<engine::Camera>();
+    auto* chase = view->AddComponent<CameraFollow>();
+    chase->playerRef = car;
+    chase->SetIsActive(true);
+    Frame();
+    ASSERT_EQ(CameraFollow::INSTANCE.Get(), chase);
+
     UISoundController* sounds = UISoundController::Instance();
     using M = eCameraMode;
     struct Case {
@@ -68,9 +92,11 @@ TEST_F(PauseMenuTest, TheCameraModeCyclesThroughTheFourModesIntoTheSettingsAndTh
         M to;
     };
     for (const Case& c : {Case{M::Low, M::Hood}, Case{M::Hood, M::Normal}, Case{M::Normal, M::High},
-                          Case{M::High, M::Low}, Case{M::None, M::Low}}) {
+                          Case{M::High, M::Low}, Case{M::None, M::Low}, Case{static_cast<M>(-6), M::High},
+                          Case{static_cast<M>(9), M::Normal}}) {
         SCOPED_TRACE("from " + std::to_string(static_cast<int>(c.from)));
         GAME_SETTINGS::SetCameraMode(c.from);
+        camera->SetFieldOfView(70.0f);
         const int played = sounds->PlayCount();
         menu->ChangeCameraMode();
         EXPECT_EQ(GAME_SETTINGS::CameraMode(), c.to);
@@ -78,10 +104,22 @@ TEST_F(PauseMenuTest, TheCameraModeCyclesThroughTheFourModesIntoTheSettingsAndTh
         EXPECT_EQ(chase->CameraMode(), c.to);
         EXPECT_EQ(sounds->PlayCount(), played + 1);
         EXPECT_EQ(sounds->LastSoundId(), UISound::TOGGLE_SOUND);
+
+        // The new view without a frame: at the goal's height, pulled in horizontally where the
+        // goal lies farther than the mode allows, at the field of view of rest.
+        const engine::Vector3 goal = chase->GetGoalPosition();
+        const engine::Vector3 at = view->GetTransform()->Position();
+        EXPECT_NEAR(at.y, goal.y, 0.001f);
+        EXPECT_NEAR(at.x, goal.x, 0.001f);
+        EXPECT_LE(std::fabs(at.z), CONST::CAMERA_MAX_DISTANCE);
+        EXPECT_GE(at.z, goal.z - 0.001f);
+        EXPECT_EQ(camera->FieldOfView(), CONST::CAMERA_INIT_FOV);
+        Frame();
+        EXPECT_EQ(view->GetTransform()->Position(), at) << "nothing left to ease toward";
     }
 
     // Without a chase camera (before the count-down fade) only the setting changes.
-    engine::Object::DestroyImmediate(chase->GetGameObject());
+    engine::Object::DestroyImmediate(view);
     GAME_SETTINGS::SetCameraMode(M::Normal);
     menu->ChangeCameraMode();
     EXPECT_EQ(GAME_SETTINGS::CameraMode(), M::High);

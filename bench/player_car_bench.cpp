@@ -31,6 +31,7 @@
 #include "engine/render/Camera.h"
 
 #include "bench/BenchDataFolder.h"
+#include "bench/BenchTrackRace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,19 +53,10 @@ void BM_PlayerCarPhysicsStep(benchmark::State& state) {
     carController* car = nullptr;
     {
         engine::LogCapture capture;
-        engine::InstallSceneFiles();
         // A bare race of its own, as the car tests have.
-        drift::content::LoadBareTrackScene(TRACKS::GetSceneNameFromTrack(eTrack::alps3));
+        drift::bench::LoadLongestTrackRace(capture);
         // A race run faster than real time draws nothing: the step is measured without a camera.
         for (engine::Camera* camera : engine::Camera::AllCameras()) camera->SetEnabled(false);
-        engine::GameObject* display = engine::GameObject::Create("HUD");
-        display->AddComponent<HUDController>()->m_comboContoller = display->AddComponent<ComboController>();
-        auto* race = drift::testing::MakeBareRaceController(GameController::GameState::GameRunning, &capture);
-        engine::GameObject* raceObject = race->GetGameObject();
-        raceObject->AddComponent<AIPathController>();
-        LevelParser* parser = raceObject->AddComponent<LevelParser>();
-        parser->setupLevel();
-        parser->setupCheckpoints();
         const engine::GameObject* start = engine::GameObject::Find("start_01");
         engine::GameObject* root = start ? CAR_SPECS::CreatePlayerCarObject() : nullptr;
         if (root) {

@@ -7,6 +7,7 @@
 #include "foundation/PlayerPrefsExt.h"
 #include "input/VxInput.h"
 #include "race/LevelLoading.h"
+#include "race/ReplayCameraController.h"
 #include "ui/UIBase.h"
 #include "vehicle/CarData.h"
 #include "vehicle/ComboController.h"
@@ -42,6 +43,7 @@ void ResetGameStatics() {
     UIBase::ResetForTesting();
     CHEATS::ResetForTesting();
     CarData::ResetForTesting();
+    ReplayCameraController::ResetForTesting();
 }
 
 } // namespace drift::content

@@ -1,0 +1,108 @@
+#include "race/CameraClosest.h"
+
+#include "foundation/GameManager.h"
+#include "race/TrackLayers.h"
+#include "vehicle/carBase.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+void CameraClosest::Describe(engine::ClassBuilder<CameraClosest>& c) {
+    c.Field("m_upOffset", &CameraClosest::m_upOffset);
+    c.Field("m_initNear", &CameraClosest::m_initNear);
+}
+
+void CameraClosest::StartImpl() {
+    m_cameras.clear();
+    m_replayCameras.clear();
+    std::vector<engine::GameObject*> points = engine::GameObject::FindGameObjectsWithTag(TrackLayers::kTagReplayCamera);
+    // Plain text order of the names; stable, so points of one name keep the scene's order.
+    std::stable_sort(points.begin(), points.end(), [](const engine::GameObject* a, const engine::GameObject* b) {
+        return a->GetName() < b->GetName();
+    });
+    for (engine::GameObject* point : points) {
+        ReplayCamera* marker = point->GetComponent<ReplayCamera>();
+        if (!marker) marker = point->AddComponent<ReplayCamera>();
+        m_cameras.emplace_back(point);
+        m_replayCameras.emplace_back(marker);
+    }
+    const std::size_t count = m_replayCameras.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ReplayCamera* marker = m_replayCameras[i].Get();
+        marker->SetPreviousCamera(m_replayCameras[(i + count - 1) % count].Get());
+        marker->SetNextCamera(m_replayCameras[(i + 1) % count].Get());
+    }
+    if (count == 0) {
+        engine::Log::Warning("CameraClosest.Start: the track has no \"replayCam\" points; the view stays where it is "
+                             "and only turns to the car.",
+                             this);
+        return;
+    }
+    SetClosestCamera(m_replayCameras.front().Get());
+}
+
+ReplayCamera* CameraClosest::GetClosestReplayCamera(float& closestDist) const {
+    closestDist = kNoCameraDistance;
+    const carBase* car = Car();
+    if (!car) return nullptr;
+    const engine::Vector3 at = car->GetTransform()->Position();
+    ReplayCamera* closest = nullptr;
+    for (std::size_t i = 0; i < m_cameras.size(); ++i) {
+        const engine::GameObject* point = m_cameras[i].Get();
+        if (!point) continue; // a point removed with its section
+        const float distance = engine::Vector3::Distance(point->GetTransform()->Position(), at);
+        if (distance < closestDist) {
+            closestDist = distance;
+            closest = m_replayCameras[i].Get();
+        }
+    }
+    return closest;
+}
+
+ReplayCamera* CameraClosest::GetClosestReplayCamera() const {
+    float distance = 0.0f;
+    return GetClosestReplayCamera(distance);
+}
+
+bool CameraClosest::IsCarTooClose() const {
+    const carBase* car = Car();
+    const engine::Transform* view = m_view.Transform();
+    if (!car || !view) return false;
+    const engine::Vector3 toCar = car->GetTransform()->Position() - view->Position();
+    return engine::Vector3::Angle(engine::Vector3::down, toCar) < kTooCloseAngle;
+}
+
+void CameraClosest::SetClosestCamera(const ReplayCamera* camera) {
+    if (camera) SetClosestTransform(camera->GetTransform());
+}
+
+void CameraClosest::SetClosestTransform(const engine::Transform* t) {
+    engine::Transform* view = m_view.Transform();
+    if (t && view) view->SetPositionAndRotation(t->Position(), t->Rotation());
+}
+
+void CameraClosest::UpdateImpl() {
+    const carBase* car = Car();
+    engine::Transform* view = m_view.Transform();
+    if (!car || !view) return;
+    // The tutorial places the view itself; the replay follows the nearest point.
+    if (GameManager::Instance().PlayMode() != ePlayMode::playmode_tutorial) SetClosestCamera(GetClosestReplayCamera());
+    const engine::Transform* carT = car->GetTransform();
+    view->LookAt(carT->Position() + carT->Up() * m_upOffset);
+}
+
+void CameraClosest::UpdateCollisionDetect(float) {}
+
+engine::Vector3 CameraClosest::GetGoalPosition() const {
+    if (const ReplayCamera* closest = GetClosestReplayCamera()) return closest->GetTransform()->Position();
+    const engine::Transform* view = m_view.Transform();
+    return view ? view->Position() : engine::Vector3::zero;
+}
+
+void CameraClosest::OnActivateImpl() {
+    if (const engine::Camera* camera = m_view.Camera()) m_initNear = camera->NearClipPlane();
+}

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 void CameraClosest::Describe(engine::ClassBuilder<CameraClosest>& c) {
     c.Field("m_upOffset", &CameraClosest::m_upOffset);
@@ -19,6 +20,7 @@ void CameraClosest::Describe(engine::ClassBuilder<CameraClosest>& c) {
 void CameraClosest::StartImpl() {
     m_cameras.clear();
     m_replayCameras.clear();
+    m_cameraPositions.clear();
     std::vector<engine::GameObject*> points = engine::GameObject::FindGameObjectsWithTag(TrackLayers::kTagReplayCamera);
     // Plain text order of the names; stable, so points of one name keep the scene's order.
     std::stable_sort(points.begin(), points.end(), [](const engine::GameObject* a, const engine::GameObject* b) {
@@ -29,6 +31,7 @@ void CameraClosest::StartImpl() {
         if (!marker) marker = point->AddComponent<ReplayCamera>();
         m_cameras.emplace_back(point);
         m_replayCameras.emplace_back(marker);
+        m_cameraPositions.push_back(point->GetTransform()->Position());
     }
     const std::size_t count = m_replayCameras.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -50,17 +53,19 @@ ReplayCamera* CameraClosest::GetClosestReplayCamera(float& closestDist) const {
     const carBase* car = Car();
     if (!car) return nullptr;
     const engine::Vector3 at = car->GetTransform()->Position();
-    ReplayCamera* closest = nullptr;
-    for (std::size_t i = 0; i < m_cameras.size(); ++i) {
-        const engine::GameObject* point = m_cameras[i].Get();
-        if (!point) continue; // a point removed with its section
-        const float distance = engine::Vector3::Distance(point->GetTransform()->Position(), at);
-        if (distance < closestDist) {
-            closestDist = distance;
-            closest = m_replayCameras[i].Get();
+    // Squared distances while searching; a point whose object is gone is passed over.
+    float closestSqr = closestDist * closestDist;
+    std::size_t closestIndex = m_cameraPositions.size();
+    for (std::size_t i = 0; i < m_cameraPositions.size(); ++i) {
+        const float sqr = (m_cameraPositions[i] - at).SqrMagnitude();
+        if (sqr < closestSqr && m_replayCameras[i].Get()) {
+            closestSqr = sqr;
+            closestIndex = i;
         }
     }
-    return closest;
+    if (closestIndex == m_cameraPositions.size()) return nullptr;
+    closestDist = std::sqrt(closestSqr);
+    return m_replayCameras[closestIndex].Get();
 }
 
 ReplayCamera* CameraClosest::GetClosestReplayCamera() const {

@@ -50,6 +50,9 @@ public:
     /// The track's points in name order, and their markers in the same order.
     std::vector<engine::Handle<engine::GameObject>> m_cameras;
     std::vector<engine::Handle<ReplayCamera>> m_replayCameras;
+    /// The points' world positions, read at start: the track cameras stand still, and the
+    /// nearest-point query runs twice a frame over all of them.
+    std::vector<engine::Vector3> m_cameraPositions;
     /// The main view's near clip plane, saved at each activation.
     float m_initNear = 0.3f;
 

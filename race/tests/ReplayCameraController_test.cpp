@@ -226,16 +226,16 @@ TEST_F(ReplayDirectorTest, RandomSwitchesComeTwoAndAHalfToThreeAndAHalfRealSecon
 }
 
 TEST_F(ReplayDirectorTest, ATrackCameraWithin100MetresTakesOverAtTheNearCheckOnceAGameSecond) {
-    engine::GameObject* point = MakePoint("replaycam_01", {40.0f, 8.0f, 0.0f});
-    const auto near = [&] { point->GetTransform()->SetPosition({40.0f, 8.0f, 0.0f}); };
-    const auto far = [&] { point->GetTransform()->SetPosition({140.0f, 8.0f, 0.0f}); };
+    MakePoint("replaycam_01", {40.0f, 8.0f, 0.0f});
+    const auto near = [&] { PlaceCar({0.0f, 0.6f, 0.0f}); };
+    const auto far = [&] { PlaceCar({-100.0f, 0.6f, 0.0f}); };
     MakeDirector();
     ASSERT_TRUE(Shows(Type::ClosestToTarget));
     HoldRandomSwitches();
 
-    // Each time the track camera goes out of reach, the check that sees it starts a chase style,
-    // and the next check, one game second (half a real second) later, brings the camera back
-    // however late within that second it came into reach again.
+    // Each time the car leaves the track camera's reach, the check that sees it starts a chase
+    // style, and the next check, one game second (half a real second) later, brings the camera
+    // back however late within that second the car came into reach again.
     for (const int framesLater : {0, 5, 10, 14}) {
         SCOPED_TRACE(framesLater);
         far();

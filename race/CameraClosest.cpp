@@ -75,7 +75,7 @@ ReplayCamera* CameraClosest::GetClosestReplayCamera() const {
 
 bool CameraClosest::IsCarTooClose() const {
     const carBase* car = Car();
-    const engine::Transform* view = m_view.Transform();
+    const engine::Transform* view = MainViewTransform();
     if (!car || !view) return false;
     const engine::Vector3 toCar = car->GetTransform()->Position() - view->Position();
     return engine::Vector3::Angle(engine::Vector3::down, toCar) < kTooCloseAngle;
@@ -86,13 +86,13 @@ void CameraClosest::SetClosestCamera(const ReplayCamera* camera) {
 }
 
 void CameraClosest::SetClosestTransform(const engine::Transform* t) {
-    engine::Transform* view = m_view.Transform();
+    engine::Transform* view = MainViewTransform();
     if (t && view) view->SetPositionAndRotation(t->Position(), t->Rotation());
 }
 
 void CameraClosest::UpdateImpl() {
     const carBase* car = Car();
-    engine::Transform* view = m_view.Transform();
+    engine::Transform* view = MainViewTransform();
     if (!car || !view) return;
     // The tutorial places the view itself; the replay follows the nearest point.
     if (GameManager::Instance().PlayMode() != ePlayMode::playmode_tutorial) SetClosestCamera(GetClosestReplayCamera());
@@ -104,10 +104,10 @@ void CameraClosest::UpdateCollisionDetect(float) {}
 
 engine::Vector3 CameraClosest::GetGoalPosition() const {
     if (const ReplayCamera* closest = GetClosestReplayCamera()) return closest->GetTransform()->Position();
-    const engine::Transform* view = m_view.Transform();
+    const engine::Transform* view = MainViewTransform();
     return view ? view->Position() : engine::Vector3::zero;
 }
 
 void CameraClosest::OnActivateImpl() {
-    if (const engine::Camera* camera = m_view.Camera()) m_initNear = camera->NearClipPlane();
+    if (const engine::Camera* camera = MainViewCamera()) m_initNear = camera->NearClipPlane();
 }

@@ -9,7 +9,6 @@
 // the view to the car, and the nearest-point query finds none at 999999.
 
 #include "race/CameraBase.h"
-#include "race/MainView.h"
 #include "race/ReplayCamera.h"
 
 #include "engine/core/Handle.h"
@@ -68,5 +67,4 @@ protected:
     void OnActivateImpl() override;
 
 private:
-    mutable MainView m_view;
 };

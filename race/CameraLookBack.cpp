@@ -26,7 +26,7 @@ engine::Vector3 CameraLookBack::GetGoalPosition() const {
 
 void CameraLookBack::UpdateImpl() {
     const carBase* car = Car();
-    engine::Transform* view = m_view.Transform();
+    engine::Transform* view = MainViewTransform();
     if (!car || !view) return;
     const engine::Transform* t = car->GetTransform();
     view->SetPosition(GetGoalPosition());

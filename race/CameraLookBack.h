@@ -4,7 +4,6 @@
 // car. No collision handling. Main thread only, in the late-frame pass.
 
 #include "race/CameraBase.h"
-#include "race/MainView.h"
 
 class CameraLookBack : public CameraBase {
     ENGINE_CLASS(CameraLookBack, CameraBase)
@@ -32,5 +31,4 @@ protected:
     engine::Vector3 GetGoalPosition() const override;
 
 private:
-    mutable MainView m_view;
 };

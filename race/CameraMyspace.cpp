@@ -74,7 +74,7 @@ engine::Vector3 CameraMyspace::GetGoalPosition() const {
 void CameraMyspace::UpdateCollisionDetect(float speed) {
     CameraBase::UpdateCollisionDetect(speed);
     const carBase* car = Car();
-    engine::Transform* view = m_view.Transform();
+    engine::Transform* view = MainViewTransform();
     if (!car || !view) return;
     const engine::Transform* t = car->GetTransform();
     view->LookAt(t->Position() + t->Up() * m_YOffset);

@@ -6,7 +6,6 @@
 // Main thread only, in the late-frame pass.
 
 #include "race/CameraBase.h"
-#include "race/MainView.h"
 
 #include "content/eTrack.h"
 
@@ -52,6 +51,5 @@ protected:
     void OnActivateImpl() override;
 
 private:
-    mutable MainView m_view;
     mutable bool m_warnedTrack = false;
 };

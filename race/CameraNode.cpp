@@ -68,23 +68,23 @@ void CameraNode::OnActivateImpl() {
             WarnOnce("CameraNode.OnActivate: the camera-node template \"" + nodes->GetName() + "\" has no node \"" +
                      name + "\" (it should hold camera1..camera6); the view stays where it is.");
     }
-    if (engine::Camera* camera = m_view.Camera()) camera->SetFieldOfView(kNodeFieldOfView);
+    if (engine::Camera* camera = MainViewCamera()) camera->SetFieldOfView(kNodeFieldOfView);
 }
 
 void CameraNode::UpdateImpl() {
     const engine::Transform* node = m_currentTransform.Get();
-    engine::Transform* view = m_view.Transform();
+    engine::Transform* view = MainViewTransform();
     if (node && view) view->SetRotation(node->Rotation());
 }
 
 void CameraNode::UpdateCollisionDetect(float) {
     const engine::Transform* node = m_currentTransform.Get();
-    engine::Transform* view = m_view.Transform();
+    engine::Transform* view = MainViewTransform();
     if (node && view) view->SetPosition(node->Position());
 }
 
 engine::Vector3 CameraNode::GetGoalPosition() const {
     if (const engine::Transform* node = m_currentTransform.Get()) return node->Position();
-    const engine::Transform* view = m_view.Transform();
+    const engine::Transform* view = MainViewTransform();
     return view ? view->Position() : engine::Vector3::zero;
 }

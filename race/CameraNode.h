@@ -8,7 +8,6 @@
 // A missing template or node logs one warning and the view stays where it is.
 
 #include "race/CameraBase.h"
-#include "race/MainView.h"
 
 #include "engine/core/Handle.h"
 
@@ -52,6 +51,5 @@ private:
     /// One warning per camera for a missing template or node.
     void WarnOnce(const std::string& text);
 
-    mutable MainView m_view;
     bool m_warned = false;
 };

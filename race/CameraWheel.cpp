@@ -37,7 +37,7 @@ engine::Vector3 CameraWheel::GetGoalPosition() const {
 
 void CameraWheel::UpdateImpl() {
     const carBase* car = Car();
-    engine::Transform* view = m_view.Transform();
+    engine::Transform* view = MainViewTransform();
     if (!car || !view) return;
     // A turn about the world up through the view's own position leaves the position alone.
     const float degrees = m_rotateAngle * engine::Mathf::Rad2Deg;

@@ -5,7 +5,6 @@
 // program; a scene may place it. Main thread only, in the late-frame pass.
 
 #include "race/CameraBase.h"
-#include "race/MainView.h"
 
 #include "content/eCarWheel.h"
 
@@ -40,7 +39,6 @@ protected:
     engine::Vector3 GetGoalPosition() const override;
 
 private:
-    mutable MainView m_view;
 };
 
 /// The wheel view from the other side: the same front-right wheel, other offsets and turn.

@@ -6,7 +6,6 @@
 #include "race/CameraMyspace.h"
 #include "race/CameraNode.h"
 #include "race/GameController.h"
-#include "race/MainView.h"
 #include "vehicle/carController.h"
 
 #include "engine/core/GameObject.h"
@@ -48,7 +47,7 @@ void ReplayCameraController::Start() {
     m_camNode = car->AddComponent<CameraNode>();
     m_camMyspace = car->AddComponent<CameraMyspace>();
     m_camLookBack = car->AddComponent<CameraLookBack>();
-    const engine::GameObject* view = engine::GameObject::Find(MainView::kName);
+    const engine::GameObject* view = engine::GameObject::Find(CameraBase::kMainCameraName);
     m_camFollow = view ? view->GetComponent<CameraFollow>() : nullptr;
     if (!m_camFollow.Get())
         engine::Log::Warning("ReplayCameraController.Start: the main view has no chase camera; the Follow view leaves "

@@ -5,8 +5,6 @@
 // then due at once, as in a race). Frames are the headless race's: 1/30 s real, 1/15 s of game
 // time at time scale 2. Header only.
 //
-// Tests that read what the views do call ViewBaseTakesTheCar() in SetUp and skip while the
-// view behaviour base (CameraBase) is still the stand-in that takes no car.
 
 #include "race/CameraFollow.h"
 #include "race/CheckPoint.h"
@@ -32,8 +30,6 @@ class ReplayCameraTest : public PlayerCarTest {
 protected:
     static constexpr double kFrameReal = 1.0 / 30.0;
     static constexpr float kFrameGame = 1.0f / 15.0f;
-    static constexpr const char* kPlaceholderBase =
-        "the view behaviour base (CameraBase) does not take the player car yet";
 
     void SetUp() override {
         PlayerCarTest::SetUp();
@@ -50,12 +46,6 @@ protected:
     }
 
     /// Whether a view behaviour made now takes the player car (the base's creation step).
-    template <class View> bool ViewBaseTakesTheCar() {
-        auto* probe = engine::GameObject::Create("probe")->AddComponent<View>();
-        const bool takes = probe->Car() != nullptr;
-        engine::Object::DestroyImmediate(probe->GetGameObject());
-        return takes;
-    }
 
     /// A replay camera point as the track builder leaves it: tagged "replayCam", layer 15.
     engine::GameObject* MakePoint(const std::string& name, const engine::Vector3& position,

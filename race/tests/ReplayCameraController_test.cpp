@@ -56,7 +56,6 @@ protected:
     void SetUp() override {
         ReplayCameraTest::SetUp();
         if (HasFatalFailure()) return;
-        if (!ViewBaseTakesTheCar<CameraClosest>()) GTEST_SKIP() << kPlaceholderBase;
         CONST::TRACK_TYPE = eTrack::canyon2; // the overhead view is allowed at progress 0
         engine::Random::InitState(29);
         follow = MakeChaseCamera();

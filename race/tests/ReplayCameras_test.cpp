@@ -49,7 +49,6 @@ protected:
     void SetUp() override {
         ReplayCameraTest::SetUp();
         if (HasFatalFailure()) return;
-        if (!ViewBaseTakesTheCar<CameraLookBack>()) GTEST_SKIP() << kPlaceholderBase;
     }
 
     template <class View> View* AddView() { return car->GetGameObject()->AddComponent<View>(); }
@@ -505,7 +504,7 @@ TEST_F(ReplayCameraTest, ViewsMadeWithoutAPlayerCarLeaveTheViewAloneAndAnswerSaf
     // Each one says why it does nothing (the base's creation step); nothing else goes wrong.
     for (const engine::LogMessage& message : log.Messages()) {
         if (message.level == engine::LogLevel::Error) {
-            EXPECT_EQ(message.text, "Cannot find car in this game object!");
+            EXPECT_TRUE(message.text.starts_with("Cannot find car in this game object!")) << message.text;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "content/eCarDriver.h"
 #include "devtools/ContentWriter.h"
 #include "foundation/CONST.h"
+#include "vehicle/Skidmarks.h"
 #include "vehicle/carWheel.h"
 
 #include "engine/audio/AudioReverbZone.h"
@@ -491,6 +492,7 @@ private:
             TemplateTree tree("Skidmarker");
             tree.Root().AddComponent<engine::MeshFilter>();
             tree.Root().AddComponent<engine::MeshRenderer>()->SetSharedMaterial(LoadMaterial("skidmarks"));
+            tree.Root().AddComponent<Skidmarks>();
             m_out.WriteTemplate("Prefabs/InGame/Skidmarker", tree.Root());
         }
         for (const std::string& name : CarContent::ParticleTemplateNames()) {

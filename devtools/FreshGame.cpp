@@ -12,6 +12,7 @@
 #include "vehicle/CarData.h"
 #include "vehicle/ComboController.h"
 #include "vehicle/SESSION.h"
+#include "vehicle/carBumper.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,7 @@ void ResetGameStatics() {
     CHEATS::ResetForTesting();
     CarData::ResetForTesting();
     ReplayCameraController::ResetForTesting();
+    carBumper::ResetForTesting();
 }
 
 } // namespace drift::content

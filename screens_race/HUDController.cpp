@@ -27,6 +27,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/SpriteText.h"
 #include "engine/ui/UiManager.h"
 
@@ -44,6 +46,23 @@ void PlaySound(UISound id) {
 }
 
 bool InPlayMode(ePlayMode mode) { return GameManager::Instance().PlayMode() == mode; }
+
+/// The damage bar "HUD_DAMAGEBAR" below `root`, across the top left of `camera`'s view (an
+/// orthographic camera at the origin looking along +z, as the UI camera is): world units.
+void BuildDamageBar(engine::GameObject& root, const engine::Camera& camera) {
+    constexpr float kWidth = 6.0f;
+    constexpr float kHeight = 0.6f;
+    constexpr float kMargin = 1.0f;
+    const float halfHeight = camera.OrthographicSize();
+    const float halfWidth = halfHeight * camera.Aspect();
+    engine::GameObject* bar = engine::GameObject::Create(DamageController::DAMAGEBAR_NAME);
+    bar->GetTransform()->SetParent(root.GetTransform(), false);
+    bar->GetTransform()->SetLocalPosition(
+        engine::Vector3(-halfWidth + kMargin + kWidth / 2.0f, halfHeight - kMargin, 0.0f));
+    auto* progress = bar->AddComponent<engine::ProgressBar>();
+    progress->SetSize(kWidth, kHeight);
+    progress->SetAnchor(engine::SpriteAnchor::MiddleCenter);
+}
 
 } // namespace
 
@@ -80,6 +99,7 @@ void HUDController::Initialize() {
     engine::GameObject& root = *GetGameObject();
     if (const engine::Camera* camera = uiCamera.Get()) {
         HUDTouchLayout::Build(root, *camera);
+        BuildDamageBar(root, *camera);
     } else {
         engine::Log::Error("HUDController.Initialize: no UI camera could be made; the touch controls find no layout "
                            "objects and stay hidden.",
@@ -90,6 +110,7 @@ void HUDController::Initialize() {
     root.AddComponent<SteeringWheelController>();
     root.AddComponent<ThrottleController>();
     root.AddComponent<PedalController>();
+    if (!damageController.Get()) damageController = root.AddComponent<DamageController>();
     if (!pauseMenuController.Get()) pauseMenuController = PauseMenuController::INSTANCE;
     if (!pauseMenuController.Get()) {
         engine::GameObject* menu = engine::GameObject::Create(kPauseMenuObject);

@@ -42,10 +42,11 @@ public:
     /// built by code calls Initialize itself once it has them.
     void Start() override;
     /// The screen's initialisation: releases the scene-change flag, gives the display a UI
-    /// camera when it has none, builds the touch controls' layout objects below the display's
-    /// object and adds the e-brake, wheel, throttle and pedal controls to it in that order,
-    /// takes the scene's pause menu (making one, "HUD_PAUSE_MENU", below the display when the
-    /// scene has none) and sets isInit. A second call is logged and changes nothing.
+    /// camera when it has none, builds the touch controls' layout objects and the damage bar
+    /// "HUD_DAMAGEBAR" below the display's object and adds the e-brake, wheel, throttle and
+    /// pedal controls to it in that order, then the damage bar's controller when the display
+    /// has none, takes the scene's pause menu (making one, "HUD_PAUSE_MENU", below the display
+    /// when the scene has none) and sets isInit. A second call is logged and changes nothing.
     void Initialize() override;
     /// Once initialised, each frame: hands the race controller's player car to itself and
     /// the combo controller (that frame does nothing else); then by race state the controller

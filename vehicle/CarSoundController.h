@@ -1,8 +1,9 @@
 #pragma once
-// The car's sound component, on the car's "AudioSources" child. The car calls the one-shots
-// and the mute, the race controller the fades and the roll-off distances; the engine sound
-// model and the clips come with the car audio, which is why the collision sounds, fades and
-// distances only remember what they were asked for.
+// The car's sound component, on the car's "AudioSources" child. The car initialises it, sets
+// its roll-off distances and calls the one-shots and the mute, the race controller the fades
+// and the replay's distances; the engine sound model and the clips come with the car audio,
+// which is why the set-up, the collision sounds, fades and distances only remember what they
+// were asked for.
 
 #include "vehicle/eCarDamageSound.h"
 
@@ -13,11 +14,21 @@ class CarSoundController : public engine::MonoBehaviour {
 public:
     CarSoundController() = default;
 
+    /// The set-up from the car's start-up set-up.
+    void Init() { m_isInit = true; }
+    bool IsInit() const { return m_isInit; }
+
     void PlayGearUp() {}
     /// A turbo blow-off a moment after a gear change.
     void PlayDelayedTurbo() {}
     void SetMute(bool isMute) { m_isMute = isMute; }
     bool IsMute() const { return m_isMute; }
+    /// A mute that lasts (the tutorial, pause and quit screens), then SetMute.
+    void ForceMute(bool isMute) {
+        m_forceMute = isMute;
+        SetMute(isMute);
+    }
+    bool IsForceMute() const { return m_forceMute; }
 
     /// Whether the car's sounds fade in (the replay starts) or out (the race or the replay ends).
     enum class eFadeState : int { None = 0, In = 1, Out = 2 };
@@ -47,7 +58,9 @@ public:
     eCarDamageSound LastStaySound() const { return m_lastStaySound; }
 
 private:
+    bool m_isInit = false;
     bool m_isMute = false;
+    bool m_forceMute = false;
     eFadeState m_fadeState = eFadeState::None;
     float m_minDistance = 1.0f;
     float m_maxDistance = 500.0f;

@@ -9,7 +9,8 @@
 // time scale 2). Main thread only.
 //
 // The code is split by concern: carBase.cpp (force model, reset to the track, steering
-// sensitivity), carBase_Parts.cpp (start-up set-up, wheels, lights, burnout),
+// sensitivity), carBase_Parts.cpp (start-up set-up, wheels, lights), carBase_Effects.cpp
+// (smoke, spray, skid marks, burnouts, sparks, backfires and their set-up),
 // carBase_Track.cpp (triggers, collisions, track progress).
 
 #include "content/QUALITY_SPECS.h"
@@ -27,11 +28,15 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <array>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace engine {
 class Collider;
 class GameObject;
 class Material;
+class ParticleSystem;
 class Shader;
 class Transform;
 class WheelCollider;
@@ -39,10 +44,12 @@ struct Collision;
 struct Color;
 } // namespace engine
 
+class BackfireController;
 class CheckPoint;
 class CarSoundController;
 class GameController;
 class HUDController;
+class Skidmarks;
 class carBumper;
 
 class carBase : public engine::MonoBehaviour {
@@ -90,8 +97,8 @@ public:
     void OnTriggerExit(engine::Collider* other) override;
     /// Places the wheels on the ground, sets the ground-contact flags, steers and spins them.
     virtual void UpdateWheels();
-    /// A backfire effect, when the car has one (comes with the car effects).
-    virtual void OnBackfireAudio() {}
+    /// The car audio played a backfire: the exhaust flames, where the device allows them.
+    virtual void OnBackfireAudio();
     virtual eCarDriver GetDriver() const = 0;
     virtual void OnReplayUpdate(std::int64_t /*score*/) {}
     virtual void OnReplayEnd() {}
@@ -136,16 +143,33 @@ public:
     void SetLightSystemShader(engine::Shader* shader);
     void UpdateFlareFade();
     void SetLensFlareColor(const engine::Color& color);
-    /// Starts or extends a burnout (wheel spin; the smoke comes with the effects).
+
+    // ---- Effects (carBase_Effects.cpp) ----
+    // Display speeds (twice MySpeed) and game-clock times; durations meant in real time are
+    // multiplied by the time scale. Every emitter the device class leaves out, or the car's
+    // template lacks, is skipped.
+
+    /// Once per frame while the time scale is not 0 (the cars' late-frame step): burnout,
+    /// road smoke, dirt and snow spray, skid marks and the sparks' stop. Nothing while
+    /// isParticleLock.
+    void UpdateEffects();
+    /// Starts a burnout of burnoutLength (clock x time scale) from now, or extends the running
+    /// one; a new burnout first closes the running skid strip.
     void DoBurnout();
-    // The effect operations come with the car effects; until then they do nothing.
-    void UpdateEffects() {}
-    void StartSkidMark(float /*intensity*/) {}
-    void ResetEffects() {}
-    void SetParticlesEmit(bool /*on*/) {}
-    void UpdateSparks() {}
+    /// Adds a mark of `intensity` under each rear wheel (0 for a wheel off the ground), at
+    /// most every 0.005 (fast) to 0.03 (slow) game seconds x time scale.
+    void StartSkidMark(float intensity);
+    /// Before the replay and on tutorial restarts: the reverb off, the bumpers back on the
+    /// body and intact (their pose restored ten physics steps later), every emitter cleared
+    /// and stopped with the replay's smoke rate and lifetime, the skid ring at the replay's
+    /// size and new strips.
+    void ResetEffects();
+    /// Pause (false) and its end: switches the emission of every emitter.
+    void SetParticlesEmit(bool on);
+    /// Stops the sparks 0.1 x time scale game seconds after the last spark collision.
+    void UpdateSparks();
     /// Starts the sparks at `point` (world space); UpdateSparks stops them.
-    void PlaySparks(const engine::Vector3& /*point*/) {}
+    void PlaySparks(const engine::Vector3& point);
 
     // ---- Track progress and collisions (carBase_Track.cpp) ----
     // Trigger numbers: the digits after the first "_" of the object's name, as many as follow
@@ -280,12 +304,38 @@ public:
     engine::Handle<carBumper> frontBumper, rearBumper;
     eCarSoundType carSoundType = static_cast<eCarSoundType>(-1);
 
-    // ---- Burnout ----
+    // ---- Effects ----
+    /// Vertical offsets of the road smoke (above the rear axle) and the snow (below each rear
+    /// wheel), metres; the sparks' run-on after the last hit, game seconds x time scale;
+    /// the skid sampling period at full and at no speed, game seconds x time scale.
+    static constexpr float smokeY = 0.5f;
+    static constexpr float snowY = -0.4f;
+    static constexpr float maxSparksTime = 0.1f;
+    static constexpr float minSkidTimeDelta = 0.005f;
+    static constexpr float maxSkidTimeDelta = 0.03f;
+    /// The exhaust flames; none where the device allows no backfires or without a body.
+    std::unique_ptr<BackfireController> backfireController;
+    engine::Handle<engine::ParticleSystem> tireSmoke, tireSmoke_offtrack, tireSnow_offtrack, tireSnow2_offtrack,
+        sparks_shuriken;
+    /// The skid-mark ribbon (its own object in the scene, removed with the car).
+    engine::Handle<Skidmarks> skid;
+    engine::Handle<engine::Transform> skidMarkLocatorFrontLeft, skidMarkLocatorFrontRight, skidMarkLocatorBackLeft,
+        skidMarkLocatorBackRight;
+    bool isBackSkidMark = false;
+    /// Last mark of each locator's strip; -1 starts a new strip.
+    int backLeftLastIndex = -1;
+    int backRightLastIndex = -1;
+    int frontLeftLastIndex = -1;
+    int frontRightLastIndex = -1;
+    /// Game clock of the last skid sample.
+    float lastSkidTime = 0.0f;
     float burnoutLength = 5.0f;
     /// End of the running burnout as game clock x time scale; 0 = none.
     float burnoutTimer = 0.0f;
     bool isBurnOut = false;
+    /// Freezes every effect (the race controller sets it around the replay).
     bool isParticleLock = false;
+    /// Game clock of the last spark collision.
     float lastCollisionTime = 0.0f;
 
     // ---- Track and damage ----
@@ -310,8 +360,12 @@ public:
     /// The first contact of the last collision that threw sparks (for debug drawing).
     engine::ContactPoint m_lastSparkCollision;
 
+    /// The skid-mark object goes with the car.
+    void OnDestroy() override;
+
 protected:
-    carBase() = default;
+    carBase();
+    ~carBase() override;
 
     /// The car's rigid body, cached at start-up (none before or without one).
     engine::Rigidbody* RigidBody() const { return m_body.Get(); }
@@ -333,9 +387,24 @@ protected:
     void InitForceModel();
 
 private:
-    /// Looks up the parts and logs one error naming the car and every part that is missing.
-    void FindParts();
+    /// Looks up the parts of set-up steps 1 to 4; adds the name of every missing one to
+    /// `missing` (comma-separated).
+    void FindParts(std::string& missing);
     void SetupBrakeLamps();
+    /// Set-up steps 6 and 9 to 13: backfires, bumpers, emitters and their places, skid marks
+    /// and the car audio; adds missing parts to `missing`.
+    void SetupEffects(std::string& missing);
+    /// Adds `part` to the comma-separated list `missing`.
+    static void NoteMissing(std::string& missing, std::string_view part);
+    /// One error naming the car and every part in `missing` (nothing when it is empty).
+    void ReportMissingParts(const std::string& missing) const;
+
+    // Emitters switched by UpdateEffects; alpha is the start colour's alpha.
+    void SetTireSmoke(bool on, float alpha);
+    void SetDirtSpray(bool on, float alpha);
+    void SetSnowSpray(bool on);
+    /// The rear locator of `wheel` moved to the wheel's local height; a mark there.
+    int AddRearMark(engine::Transform* locator, int wheel, float intensity, int lastIndex);
 
     engine::Handle<engine::Rigidbody> m_body;
     /// CarData's grip multipliers, copied at start-up.
@@ -349,4 +418,8 @@ private:
     float m_raySuspension = 0.0f;
     /// How UpdateWheels finds the ground, read from the quality settings at start-up.
     QUALITY_SPECS::eSuspensionQualityType m_suspensionQuality = QUALITY_SPECS::eSuspensionQualityType::none;
+    /// The quality settings give this car dirt particles (read at start-up for the frame step).
+    bool m_hasDirtParticles = false;
+    /// The quality table's replay-variant smoke rate for this car (the road smoke's R).
+    float m_replaySmokeRate = 0.0f;
 };

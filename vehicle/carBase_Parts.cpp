@@ -1,6 +1,6 @@
-// The car's visible side: the start-up set-up that finds the parts, the wheels on the ground,
-// the lights and the burnout timer. Every part may be missing on a partial car: the set-up
-// reports them once and each operation skips what it cannot reach.
+// The car's visible side: the start-up set-up that finds the parts, the wheels on the ground
+// and the lights. Every part may be missing on a partial car: the set-up reports them once and
+// each operation skips what it cannot reach.
 
 #include "vehicle/carBase.h"
 
@@ -92,8 +92,9 @@ void SpinAboutX(engine::Transform* wheel, float degrees) {
 // ---- Start-up set-up ----
 
 void carBase::Start() {
+    std::string missing;
     // 1. - 4. Wheels, steering pivots, body, lights and the brake lamps' material.
-    FindParts();
+    FindParts(missing);
     SetupBrakeLamps();
     // 5.
     ActiveLightSystem(TRACKS::GetTrackSpec(CONST::TRACK_TYPE).m_hasHeadLights);
@@ -102,22 +103,18 @@ void carBase::Start() {
     m_gameController = GameController::instance.Get();
     // 8.
     InitForceModel();
-    // The car audio is set up with the car audio; only the link is needed now (the player
-    // car mutes it).
-    carSounds = GetComponentInChildren<CarSoundController>(true);
     // Read once: the wheels run every physics step.
     m_suspensionQuality = QUALITY_SPECS::GetSuspensionQuality(GetDriver());
+    // 6. and 9. - 13.
+    SetupEffects(missing);
+    ReportMissingParts(missing);
     // 14.
     SetSteerSensitivity();
 }
 
-void carBase::FindParts() {
+void carBase::FindParts(std::string& missing) {
     const engine::GameObject* car = GetGameObject();
-    std::string missing;
-    const auto note = [&missing](std::string_view part) {
-        if (!missing.empty()) missing += ", ";
-        missing += part;
-    };
+    const auto note = [&missing](std::string_view part) { NoteMissing(missing, part); };
     const auto find = [&note](const engine::GameObject* parent, std::string_view name) {
         engine::GameObject* part = FindBelow(parent, name);
         if (!part) note(name);
@@ -185,10 +182,17 @@ void carBase::FindParts() {
     } else {
         note("light_brake_RR");
     }
+}
 
+void carBase::NoteMissing(std::string& missing, std::string_view part) {
+    if (!missing.empty()) missing += ", ";
+    missing += part;
+}
+
+void carBase::ReportMissingParts(const std::string& missing) const {
     if (missing.empty()) return;
     const std::string_view typeName = CarTypeName(carType);
-    std::string text = "carBase.Start: car " + car->GetName() + " (" +
+    std::string text = "carBase.Start: car " + GetGameObject()->GetName() + " (" +
                        (typeName.empty() ? std::to_string(static_cast<int>(carType)) : std::string(typeName)) +
                        ") is missing " + missing + "; the set-up skips the work that needs them.";
     if (CONST::USE_WHEEL_COLLIDERS && !m_hasWheelColliders)
@@ -391,10 +395,3 @@ void carBase::SetLensFlareColor(const engine::Color& color) {
                 flare->SetColor(color);
 }
 
-// ---- Burnout ----
-
-void carBase::DoBurnout() {
-    const float clock = engine::Time::GameTime() * engine::Time::TimeScale();
-    if (burnoutTimer <= clock) StartSkidMark(0.0f); // a new burnout closes the running skid strip
-    burnoutTimer = clock + burnoutLength;
-}

@@ -30,6 +30,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/ProgressBar.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,16 @@ protected:
         GameTest::TearDown();
     }
 
-    /// A race display with a combo controller and damage bar, and a bare race controller in
-    /// `state` (MakeBareRaceController).
+    /// A race display with a combo controller and damage bar (its progress bar
+    /// "HUD_DAMAGEBAR" below the display), and a bare race controller in `state`
+    /// (MakeBareRaceController).
     void MakeRace(GameState state = GameState::GameRunning) {
         engine::GameObject* display = engine::GameObject::Create("HUD");
         hud = display->AddComponent<HUDController>();
         hud->m_comboContoller = display->AddComponent<ComboController>();
+        engine::GameObject* bar = engine::GameObject::Create(DamageController::DAMAGEBAR_NAME);
+        bar->GetTransform()->SetParent(display->GetTransform(), false);
+        damageBar = bar->AddComponent<engine::ProgressBar>();
         hud->damageController = display->AddComponent<DamageController>();
         controller = MakeBareRaceController(state, &log);
     }
@@ -122,6 +127,7 @@ protected:
 
     GameController* controller = nullptr;
     HUDController* hud = nullptr;
+    engine::ProgressBar* damageBar = nullptr;
 };
 
 } // namespace drift::testing

@@ -104,14 +104,27 @@ protected:
 
     void Enter(const engine::Component* trigger) { car->OnTriggerEnter(trigger->GetComponent<engine::Collider>()); }
 
-    /// A bumper holder below the car, its pose moved off its rest.
+    /// A bumper holder of the car below it, with its mesh and hinges, its pose moved off its
+    /// rest.
     carBumper* AddBumper(const char* name) {
         engine::GameObject* holder = engine::GameObject::Create(name);
         holder->GetTransform()->SetParent(car->GetTransform());
         holder->GetTransform()->SetLocalPosition({0.3f, -0.2f, 0.1f});
         holder->GetTransform()->SetLocalRotation(Quaternion::Euler(10.0f, 5.0f, 0.0f));
-        return holder->AddComponent<carBumper>();
+        auto* bumper = holder->AddComponent<carBumper>();
+        bumper->m_car = car;
+        const auto part = [holder](const char* partName) {
+            engine::GameObject* made = engine::GameObject::Create(partName);
+            made->GetTransform()->SetParent(holder->GetTransform(), false);
+            return made;
+        };
+        bumper->SetBumperMesh(part("bumper_mesh"));
+        bumper->SetLeftNode(part("bumper_L")->GetTransform());
+        bumper->SetRightNode(part("bumper_R")->GetTransform());
+        return bumper;
     }
+    /// The hit strength a bumper has taken at both ends.
+    static float Hits(const carBumper* bumper) { return bumper->m_leftDamage + bumper->m_rightDamage; }
 
     /// Lets the next collision count for damage.
     void OpenDamageWindow() { car->damageTimer = engine::Time::GameTime() - 2.5f; }
@@ -498,13 +511,13 @@ TEST_F(CarContacts, SoftHitsAndHitsWithoutAContactLeaveBumpersAndDamageAloneExce
         GameState phase;
         float speed;
         std::optional<Vector3> point;
-        int frontHits, rearHits;
+        float frontHits, rearHits;
         float damage;
         int sounds;
     };
     const HitCase cases[] = {
-        {"a hard hit ahead", GameState::GameRunning, 10.0f, Vector3(0.0f, 0.0f, 1.0f), 1, 0, 0.05f, 1},
-        {"a hard hit behind", GameState::GameRunning, 10.0f, Vector3(0.5f, 0.0f, -1.0f), 0, 1, 0.05f, 1},
+        {"a hard hit ahead", GameState::GameRunning, 10.0f, Vector3(0.0f, 0.0f, 1.0f), 10, 0, 0.05f, 1},
+        {"a hard hit behind", GameState::GameRunning, 10.0f, Vector3(0.5f, 0.0f, -1.0f), 0, 10, 0.05f, 1},
         {"a hit at exactly 7.5", GameState::GameRunning, 7.5f, Vector3(0.0f, 0.0f, 1.0f), 0, 0, 0.0f, 0},
         {"no contact point", GameState::GameRunning, 20.0f, std::nullopt, 0, 0, 0.0f, 0},
         {"a soft hit in the replay", GameState::GameReplay, 1.0f, Vector3(0.0f, 0.0f, 1.0f), 0, 0, 0.0f, 1},
@@ -517,12 +530,12 @@ TEST_F(CarContacts, SoftHitsAndHitsWithoutAContactLeaveBumpersAndDamageAloneExce
         car->damage = 0.0f;
         OpenDamageWindow();
         const float window = car->damageTimer;
-        const int frontBefore = front->HitCount();
-        const int rearBefore = rear->HitCount();
+        const float frontBefore = Hits(front);
+        const float rearBefore = Hits(rear);
         const int played = sounds->DamageSoundCount();
         car->OnCollisionEnter(HitWith(25, c.speed, c.point));
-        EXPECT_EQ(front->HitCount() - frontBefore, c.frontHits);
-        EXPECT_EQ(rear->HitCount() - rearBefore, c.rearHits);
+        EXPECT_FLOAT_EQ(Hits(front) - frontBefore, c.frontHits);
+        EXPECT_FLOAT_EQ(Hits(rear) - rearBefore, c.rearHits);
         EXPECT_FLOAT_EQ(car->Damage(), c.damage);
         EXPECT_EQ(sounds->DamageSoundCount() - played, c.sounds);
         // Only a hit that got past the strength test uses up the window.

@@ -21,7 +21,6 @@
 #include "screens_race/HUDController.h"
 #include "vehicle/AIPathController.h"
 #include "vehicle/ComboController.h"
-#include "vehicle/DamageController.h"
 #include "vehicle/carController.h"
 
 #include "engine/core/GameObject.h"
@@ -114,11 +113,10 @@ public:
         }
         // The display and the race controller of the car fixture: the controller holds the
         // phase and the track's lists and never runs its own race set-up, because the display
-        // never initialises.
+        // never initialises (so it has no damage bar either).
         engine::GameObject* display = engine::GameObject::Create("HUD");
         auto* hud = display->AddComponent<HUDController>();
         hud->m_comboContoller = display->AddComponent<ComboController>();
-        hud->damageController = display->AddComponent<DamageController>();
         m_combo = hud->m_comboContoller;
         GameController* controller = drift::testing::MakeBareRaceController(GameState::GameCountDown);
         m_controller = controller;

@@ -700,6 +700,11 @@ TEST_F(DisplayInputTest, InitialisationBuildsTheTouchControlsAndTakesOrMakesTheP
         index(root->GetComponent<ThrottleController>()), index(root->GetComponent<PedalController>())};
     EXPECT_LT(order.back(), static_cast<long>(root->Components().size()));
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) && std::adjacent_find(order.begin(), order.end()) == order.end());
+    // The damage bar comes with the layout; the display's damage controller took it.
+    const engine::Transform* bar = root->GetTransform()->Find(DamageController::DAMAGEBAR_NAME);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetGameObject()->GetComponent<engine::ProgressBar>(), nullptr);
+    EXPECT_EQ(hud->damageController->DamageBar(), bar->GetGameObject()->GetComponent<engine::ProgressBar>());
 
     hud->Initialize();
     EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "already initialised; this call is ignored"));
@@ -717,6 +722,13 @@ TEST_F(DisplayInputTest, InitialisationBuildsTheTouchControlsAndTakesOrMakesTheP
     EXPECT_EQ(second->uiCamera.Get(), camera);
     ASSERT_NE(second->pauseMenuController.Get(), nullptr);
     EXPECT_EQ(second->pauseMenuController->GetGameObject()->GetTransform()->GetParent(), other->GetTransform());
+    // A display without a damage controller gets one, which takes the bar when it starts.
+    ASSERT_NE(second->damageController.Get(), nullptr);
+    EXPECT_EQ(second->damageController->GetGameObject(), other);
+    Frame();
+    const engine::Transform* secondBar = other->GetTransform()->Find(DamageController::DAMAGEBAR_NAME);
+    ASSERT_NE(secondBar, nullptr);
+    EXPECT_EQ(second->damageController->DamageBar(), secondBar->GetGameObject()->GetComponent<engine::ProgressBar>());
 }
 
 } // namespace HUDController_input_test

@@ -1,6 +1,9 @@
 #include "vehicle/DriverController.h"
 
+#include "foundation/GAME_SETTINGS.h"
+#include "foundation/GameUtil.h"
 #include "foundation/testing/GameTest.h"
+#include "vehicle/testing/PlayerCarTest.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -67,6 +70,31 @@ TEST_F(DriverControllerTest, WithoutCarOrSteeringWheelItRemovesItself) {
         Frame();
         EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Cannot find car or steer."));
         EXPECT_EQ(body->GetComponent<DriverController>(), nullptr);
+    }
+}
+
+// The driver of the player car built from the committed templates.
+class CarDriverTest : public drift::testing::PlayerCarTest {};
+
+TEST_F(CarDriverTest, TheDriversWheelFollowsThatFramesSteeringUpToSixtyDegrees) {
+    GAME_SETTINGS::SetSteeringType(eSteeringType::virtual_wheel); // the input is kept as set
+    MakeGround();
+    carController* car = MakeCar();
+    ASSERT_NE(car, nullptr);
+    Steps(1);
+    ASSERT_NE(car->Body()->GetGameObject()->GetComponent<DriverController>(), nullptr);
+    engine::Transform* wheel = GameUtil::FindChildByName(car->GetGameObject(), "steeringwheel_rotation")->GetTransform();
+    const engine::Quaternion start = wheel->LocalRotation();
+    struct SteerCase {
+        float input, angle;
+    };
+    // Steer is the input times the sensitivity factor (1.3 at the default setting).
+    for (const SteerCase c : {SteerCase{2.0f, -60.0f}, SteerCase{-0.5f, 39.0f}, SteerCase{0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.input);
+        car->SetHorizontal(c.input);
+        Steps(1);
+        const engine::Quaternion expected = start * engine::Quaternion::AngleAxis(c.angle, engine::Vector3::right);
+        EXPECT_NEAR(engine::Quaternion::Angle(wheel->LocalRotation(), expected), 0.0f, 0.01f);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/math/Bounds.h"
 
 #include <algorithm>
 #include <string>
@@ -15,6 +16,24 @@ constexpr int kInitialMarks = 256;
 
 /// Ring slot of mark `index` (0 and above).
 int Slot(int index, int size) { return index % size; }
+
+/// The box around `points` (not empty). Plain comparisons, unlike Mesh::RecalculateBounds:
+/// they vectorise, and the rebuild runs every frame with new marks.
+engine::Bounds BoundsOf(const std::vector<Vector3>& points) {
+    Vector3 low = points.front();
+    Vector3 high = low;
+    for (const Vector3& p : points) {
+        low.x = p.x < low.x ? p.x : low.x;
+        low.y = p.y < low.y ? p.y : low.y;
+        low.z = p.z < low.z ? p.z : low.z;
+        high.x = p.x > high.x ? p.x : high.x;
+        high.y = p.y > high.y ? p.y : high.y;
+        high.z = p.z > high.z ? p.z : high.z;
+    }
+    engine::Bounds bounds;
+    bounds.SetMinMax(low, high);
+    return bounds;
+}
 
 } // namespace
 
@@ -168,7 +187,7 @@ void Skidmarks::Rebuild() {
     mesh->triangles = triangles;
     mesh->colors = colors;
     mesh->uv = uvs;
-    mesh->RecalculateBounds();
+    mesh->bounds = BoundsOf(vertices);
     if (engine::MeshFilter* holder = m_meshFilter.Get()) holder->SetSharedMesh(mesh);
     m_isMeshA = !m_isMeshA;
 }

@@ -194,6 +194,11 @@ TEST_F(CarEffectsTest, TheDeviceClassDecidesTheEmittersAndTheSkidRingAndTheSetUp
     EXPECT_EQ(tutorial->skid->MaxMarks(), 32);
     EXPECT_TRUE(tutorial->carSounds->IsForceMute());
     EXPECT_TRUE(tutorial->carSounds->IsMute());
+    // The ribbon, an object of its own, goes with its car.
+    const engine::Handle<Skidmarks> ribbon = tutorial->skid;
+    engine::Object::Destroy(tutorial->GetGameObject());
+    Frames(2);
+    EXPECT_EQ(ribbon.Get(), nullptr);
 }
 
 struct MissingCase {

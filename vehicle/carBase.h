@@ -2,8 +2,9 @@
 // Base of the three driving components: carController (the player), AICar (the ghost
 // opponent) and carRemote (the online opponent). It holds the car's motion state and tuning,
 // owns the force model (UpdatePhysics, once per physics step, called by the driving
-// subclass), finds the car's parts when it starts (wheels, body, lights), places the wheels
-// on the ground with one ray per wheel, and keeps the car's track progress.
+// subclass), finds the car's parts when it starts (wheels, body, lights, effects), places the
+// wheels on the ground with one ray per wheel, drives the tyre and body effects each frame,
+// and keeps the car's track progress.
 //
 // Units: metres, metres per second of game time, seconds of the game clock (the race runs at
 // time scale 2). Main thread only.

@@ -10,6 +10,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/internal/ExactCasts.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -275,37 +276,9 @@ bool HasExactRayTest(const btCollisionShape* shape) {
     return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
 }
 
-struct Vec3d {
-    double x = 0, y = 0, z = 0;
-    double operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
-    double& operator[](int i) { return i == 0 ? x : i == 1 ? y : z; }
-    friend Vec3d operator+(const Vec3d& a, const Vec3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-    friend Vec3d operator-(const Vec3d& a, const Vec3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-    friend Vec3d operator*(const Vec3d& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-    double Dot(const Vec3d& b) const { return x * b.x + y * b.y + z * b.z; }
-};
 Vec3d ToDouble(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-
-// Where a ray enters a shape: the fraction along it and the normal there, in the shape's frame.
-struct RayEntry {
-    double fraction = 0;
-    Vec3d normal;
-};
-
-// Entry of the ray `origin + t * segment` (t in 0..1) into the sphere of `radius` about
-// `centre`; the origin is outside it.
-bool SphereEntry(const Vec3d& origin, const Vec3d& segment, const Vec3d& centre, double radius, RayEntry& entry) {
-    const Vec3d o = origin - centre;
-    const double a = segment.Dot(segment);
-    const double b = o.Dot(segment);
-    const double c = o.Dot(o) - radius * radius;
-    const double disc = b * b - a * c;
-    if (a <= 0 || disc < 0) return false;
-    const double t = (-b - std::sqrt(disc)) / a;
-    if (t < 0 || t > 1) return false;
-    entry.fraction = t;
-    entry.normal = o + segment * t;
-    return true;
+btVector3 ToBt(const Vec3d& v) {
+    return btVector3(static_cast<btScalar>(v.x), static_cast<btScalar>(v.y), static_cast<btScalar>(v.z));
 }
 
 // Slab test against the box of half extents `h` about the origin; the origin is outside it.
@@ -365,20 +338,34 @@ bool CapsuleEntry(const Vec3d& origin, const Vec3d& segment, int axis, double ha
     return hit;
 }
 
+// A cast from `from` to `to` in the frame of a shape placed at `frame`: its start and its
+// span there. Into the frame by the transposed basis; no float rounding of large coordinates.
+struct LocalCast {
+    Vec3d origin, segment;
+};
+LocalCast ToShapeFrame(const btTransform& frame, const btVector3& from, const btVector3& to) {
+    const btMatrix3x3& basis = frame.getBasis();
+    const Vec3d relative = ToDouble(from) - ToDouble(frame.getOrigin());
+    const Vec3d span = ToDouble(to) - ToDouble(from);
+    LocalCast local;
+    for (int i = 0; i < 3; ++i) {
+        const Vec3d column{basis[0][i], basis[1][i], basis[2][i]};
+        local.origin[i] = column.Dot(relative);
+        local.segment[i] = column.Dot(span);
+    }
+    return local;
+}
+
+// A direction of the shape's frame, turned into the world's.
+Vec3d Rotate(const btMatrix3x3& basis, const Vec3d& v) {
+    return {ToDouble(basis[0]).Dot(v), ToDouble(basis[1]).Dot(v), ToDouble(basis[2]).Dot(v)};
+}
+
 // The exact entry of the ray from `from` (outside the shape) to `to` into a box, sphere or
 // capsule placed at `frame`, with the world-space point and unit normal; false when it misses.
 bool ExactRayTest(const btCollisionShape& shape, const btTransform& frame, const btVector3& from, const btVector3& to,
                   btScalar& fraction, btVector3& point, btVector3& normal) {
-    // Into the shape's frame by the transposed basis; no float rounding of large coordinates.
-    const btMatrix3x3& basis = frame.getBasis();
-    const Vec3d relative = ToDouble(from) - ToDouble(frame.getOrigin());
-    const Vec3d span = ToDouble(to) - ToDouble(from);
-    Vec3d origin, segment;
-    for (int i = 0; i < 3; ++i) {
-        const Vec3d column{basis[0][i], basis[1][i], basis[2][i]};
-        origin[i] = column.Dot(relative);
-        segment[i] = column.Dot(span);
-    }
+    const auto [origin, segment] = ToShapeFrame(frame, from, to);
     RayEntry entry;
     switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE: {
@@ -401,14 +388,64 @@ bool ExactRayTest(const btCollisionShape& shape, const btTransform& frame, const
     default: return false;
     }
     fraction = static_cast<btScalar>(entry.fraction);
-    const Vec3d p = ToDouble(from) + span * entry.fraction;
-    point = btVector3(static_cast<btScalar>(p.x), static_cast<btScalar>(p.y), static_cast<btScalar>(p.z));
-    const Vec3d n = entry.normal * (1 / std::sqrt(entry.normal.Dot(entry.normal)));
-    normal = btVector3(static_cast<btScalar>(basis[0].x() * n.x + basis[0].y() * n.y + basis[0].z() * n.z),
-                       static_cast<btScalar>(basis[1].x() * n.x + basis[1].y() * n.y + basis[1].z() * n.z),
-                       static_cast<btScalar>(basis[2].x() * n.x + basis[2].y() * n.y + basis[2].z() * n.z));
+    point = ToBt(ToDouble(from) + (ToDouble(to) - ToDouble(from)) * entry.fraction);
+    normal = ToBt(Rotate(frame.getBasis(), entry.normal * (1 / std::sqrt(entry.normal.Dot(entry.normal)))));
     return true;
 }
+
+// Sweeps a sphere exactly against the triangles of a mesh near its path (Bullet's general
+// convex sweep costs about a microsecond a triangle); keeps the nearest touch, in the mesh's
+// frame.
+struct MeshSweep final : btTriangleCallback {
+    // Meshes of up to this many triangles are looked at whole: walking Bullet's tree costs
+    // about as much as sweeping ten triangles.
+    static constexpr std::size_t kWholeMeshTriangles = 32;
+
+    MeshSweep(const LocalCast& local, btScalar r) : cast(local), radius(r) {
+        const Vec3d end = cast.origin + cast.segment;
+        for (int i = 0; i < 3; ++i) {
+            boxMin[i] = std::min(cast.origin[i], end[i]) - radius;
+            boxMax[i] = std::max(cast.origin[i], end[i]) + radius;
+        }
+    }
+
+    // The triangles Bullet's tree finds near the path.
+    void processTriangle(btVector3* triangle, int, int) override {
+        Test(ToDouble(triangle[0]), ToDouble(triangle[1]), ToDouble(triangle[2]));
+    }
+
+    // Every triangle whose box meets the box the sphere sweeps through.
+    void TestWhole(const ShapeData& mesh) {
+        const std::vector<btScalar>& v = mesh.meshVertices;
+        auto corner = [&](int index) {
+            const std::size_t i = static_cast<std::size_t>(index) * 3;
+            return Vec3d{v[i], v[i + 1], v[i + 2]};
+        };
+        for (std::size_t t = 0; t + 2 < mesh.meshIndices.size(); t += 3) {
+            const Vec3d a = corner(mesh.meshIndices[t]), b = corner(mesh.meshIndices[t + 1]),
+                        c = corner(mesh.meshIndices[t + 2]);
+            bool apart = false;
+            for (int i = 0; i < 3 && !apart; ++i)
+                apart = std::max({a[i], b[i], c[i]}) < boxMin[i] || std::min({a[i], b[i], c[i]}) > boxMax[i];
+            if (!apart) Test(a, b, c);
+        }
+    }
+
+    void Test(const Vec3d& a, const Vec3d& b, const Vec3d& c) {
+        TriangleContact contact;
+        if (SweepSphereTriangle(cast.origin, cast.segment, radius, a, b, c, contact) &&
+            (!hit || contact.fraction < nearest.fraction)) {
+            nearest = contact;
+            hit = true;
+        }
+    }
+
+    LocalCast cast;
+    double radius = 0;
+    Vec3d boxMin, boxMax;
+    bool hit = false;
+    TriangleContact nearest;
+};
 
 // The collider a cast result stands for: the object's own, or the compound child it names.
 ColliderSlot* SlotOfResult(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* shapeInfo) {
@@ -471,6 +508,34 @@ struct CastQuery {
         return rest;
     }
 
+    // A sphere's broadphase candidate: triangle meshes are swept exactly here (front faces
+    // only; a touch at the start rules the collider out). True when Bullet must sweep it.
+    bool OfferToSweep(const btCollisionObject* o) {
+        ColliderSlot* slot = static_cast<const ObjectInfo*>(o->getUserPointer())->collider;
+        if (!slot || !slot->shape.triangleMesh || !slot->shape.shape) return true;
+        if (!SlotPasses(*slot)) return false;
+        const btTransform& frame = o->getWorldTransform();
+        MeshSweep sweep(ToShapeFrame(frame, from, to), radius);
+        if (slot->shape.meshIndices.size() <= 3 * MeshSweep::kWholeMeshTriangles) {
+            sweep.TestWhole(slot->shape);
+        } else {
+            // A little wider than the sphere, for the rounding of the path into the mesh's frame.
+            const btScalar reach = radius * btScalar(1.0001) + btScalar(1e-4);
+            static_cast<btBvhTriangleMeshShape*>(slot->shape.shape.get())
+                ->performConvexcast(&sweep, frame.invXform(from), frame.invXform(to),
+                                    btVector3(-reach, -reach, -reach), btVector3(reach, reach, reach));
+        }
+        if (!sweep.hit) return false;
+        if (sweep.nearest.fraction <= kStartFraction) {
+            startsInside.push_back(slot);
+            return false;
+        }
+        const btMatrix3x3& basis = frame.getBasis();
+        Keep(*slot, static_cast<btScalar>(sweep.nearest.fraction),
+             ToBt(ToDouble(frame.getOrigin()) + Rotate(basis, sweep.nearest.point)), ToBt(Rotate(basis, sweep.nearest.normal)));
+        return false;
+    }
+
     void TestExactly(ColliderSlot& slot, const btCollisionShape& shape, const btTransform& frame) {
         // A collider the ray starts inside (or on) is skipped, as for every other shape.
         if (!SlotPasses(slot) || PointInside(slot, from)) return;
@@ -484,8 +549,6 @@ struct CastQuery {
         ColliderSlot* slot = SlotOfResult(o, shapeInfo);
         if (!slot || !SlotPasses(*slot)) return;
         if (radius > 0) {
-            if (slot->shape.triangleMesh && shapeInfo && shapeInfo->m_triangleIndex >= 0 && BackFace(*slot, *shapeInfo))
-                return;
             if (fraction <= kStartFraction) {
                 startsInside.push_back(slot);
                 return;
@@ -494,20 +557,6 @@ struct CastQuery {
             return; // a compound's child that OfferToRay tested exactly
         }
         Keep(*slot, fraction, point, normal);
-    }
-
-    // Sweeps against meshes are double-sided in Bullet; back faces are skipped here.
-    bool BackFace(const ColliderSlot& slot, const btCollisionWorld::LocalShapeInfo& shapeInfo) const {
-        const std::size_t t = static_cast<std::size_t>(shapeInfo.m_triangleIndex) * 3;
-        if (t + 2 >= slot.shape.meshIndices.size()) return false;
-        const std::vector<btScalar>& v = slot.shape.meshVertices;
-        auto corner = [&](std::size_t k) {
-            const std::size_t i = static_cast<std::size_t>(slot.shape.meshIndices[t + k]) * 3;
-            return btVector3(v[i], v[i + 1], v[i + 2]);
-        };
-        const btVector3 faceNormal =
-            ColliderFrame(slot).getBasis() * (corner(1) - corner(0)).cross(corner(2) - corner(0));
-        return faceNormal.dot(direction) >= 0;
     }
 
     // One hit per collider: its nearest.
@@ -542,7 +591,8 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     explicit SweepCallback(CastQuery& q) : query(q) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return query.ObjectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return query.ObjectPasses(o) && query.OfferToSweep(o);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         query.Record(r.m_hitCollisionObject, r.m_localShapeInfo, r.m_hitFraction, r.m_hitPointLocal,

@@ -147,6 +147,53 @@ TEST_F(PhysicsQueryTest, CastsMissTheBackFacesOfTriangleMeshes) {
     EXPECT_FALSE(Physics::SphereCast({1, -5, 1}, 0.5f, Vector3::up, hit));
 }
 
+TEST_F(PhysicsQueryTest, SphereCastsTouchTriangleMeshesExactly) {
+    // A closed 4 m box mesh turned 45 degrees about y at (10, 0, 0): its near vertical edge
+    // is at x = 10 - 2√2. A wall box behind it, at x = 19..21. A 200-triangle floor (its
+    // triangles found through the mesh's tree) at x = 30..50.
+    MeshCollider* block = StaticMesh("block", BoxMesh({4, 4, 4}), {10, 0, 0}, 10);
+    block->GetTransform()->SetRotation(Quaternion::Euler(0, 45, 0));
+    BoxCollider* wall = StaticBox("wall", {20, 0, 0}, {2, 2, 2}, 10);
+    MeshCollider* floor = StaticMesh("floor", Grid(20.0f, 10), {40, 0, 0}, 10);
+    Physics::SyncTransforms();
+    const float edge = 10.0f - 2.0f * std::sqrt(2.0f);
+    const Vector3 corner(edge, 2, 0);
+    const Vector3 diagonal = Vector3(1, -1, 0).Normalized();
+
+    struct Case {
+        std::string what;
+        Vector3 origin, direction;
+        Collider* expected;
+        Vector3 point, normal;
+        float distance;
+    };
+    const Case cases[] = {
+        {"the block's edge", {0, 0, 0}, Vector3::right, block, {edge, 0, 0}, Vector3::left, edge - 0.5f},
+        {"the block's top face", {10, 10, 0}, Vector3::down, block, {10, 2, 0}, Vector3::up, 7.5f},
+        {"the block's corner", corner - diagonal * 3.0f, diagonal, block, corner, -diagonal, 2.5f},
+        {"overlapping the block at the start", {edge - 0.3f, 0, 0}, Vector3::right, wall, {19, 0, 0}, Vector3::left,
+         19.0f - 0.5f - (edge - 0.3f)},
+        {"inside the block, its back faces", {10, 0, 0}, Vector3::right, wall, {19, 0, 0}, Vector3::left, 8.5f},
+        {"the floor's face", {41.3f, 5, 1.7f}, Vector3::down, floor, {41.3f, 0, 1.7f}, Vector3::up, 4.5f},
+        {"the floor's border", {29.7f, 3, 0}, Vector3::down, floor, {30, 0, 0}, Vector3(-0.6f, 0.8f, 0), 2.6f},
+        {"above the block", {0, 2.6f, 0}, Vector3::right, nullptr, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::SphereCast(c.origin, 0.5f, c.direction, hit, 15.0f);
+        ASSERT_EQ(found, c.expected != nullptr) << c.what;
+        if (!found) continue;
+        EXPECT_EQ(hit.collider.Get(), c.expected) << c.what;
+        if (c.expected == wall) {
+            // Bullet's sweep of a box stops within a millimetre of it.
+            EXPECT_NEAR(hit.distance, c.distance, 1e-2f) << c.what;
+            EXPECT_NEAR(hit.point.x, c.point.x, 1e-2f) << c.what;
+        } else {
+            ExpectHit(hit, c.point, c.normal, c.distance, c.what);
+        }
+    }
+}
+
 TEST_F(PhysicsQueryTest, RaycastAllGivesEachColliderOnceNearestFirst) {
     BoxCollider* a = StaticBox("a", {0, 0, 3}, {1, 1, 1});
     BoxCollider* b = StaticBox("b", {0, 0, 6}, {1, 1, 1});

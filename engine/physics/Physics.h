@@ -11,7 +11,9 @@
 // - skip a collider the cast starts inside of (for a sphere: overlaps at the start), and
 //   the back faces of triangle meshes;
 // - distances above kMaxCastDistance (infinity included) count as kMaxCastDistance;
-// - rays hit boxes, spheres and capsules exactly, whatever their size;
+// - rays hit boxes, spheres and capsules exactly, whatever their size; spheres touch the
+//   triangles of meshes exactly (a triangle the sphere overlaps at the start rules its mesh
+//   out when the sphere moves closer to it, and is passed by when it moves away);
 // - Raycast, Linecast and SphereCast allocate no memory (main thread only, as all of physics).
 
 #include "engine/math/Ray.h"

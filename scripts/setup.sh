@@ -9,7 +9,7 @@ packages=(
   libssl-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libsimdjson-dev
   libutf8proc-dev libidn2-dev locales-all
   libbullet-dev libsdl2-dev libpng-dev libvorbis-dev fonts-dejavu-core libfreetype-dev libtinygltf-dev
-  libepoxy-dev libimgui-dev
+  libepoxy-dev libimgui-dev libopenal-dev
   xvfb xauth libgl1-mesa-dri
   python3
 )

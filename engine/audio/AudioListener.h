@@ -10,6 +10,9 @@ namespace engine {
 class AudioListener final : public Behaviour {
     ENGINE_CLASS(AudioListener, Behaviour)
 public:
+    AudioListener();
+    ~AudioListener() override;
+
     /// 0..1, multiplies every source's volume (default 1). Clamped; not finite is a logged warning.
     static float Volume();
     static void SetVolume(float volume);

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioReverbZone.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -25,6 +26,9 @@ void AudioReverbZone::Describe(ClassBuilder<AudioReverbZone>& c) {
     c.Field("maxDistance", &AudioReverbZone::m_maxDistance);
     c.Field("reverbPreset", &AudioReverbZone::m_preset);
 }
+
+AudioReverbZone::AudioReverbZone() { AudioSystem::Get().Register(this); }
+AudioReverbZone::~AudioReverbZone() { AudioSystem::Get().Unregister(this); }
 
 void AudioReverbZone::SetMinDistance(float distance) { SetDistance(m_minDistance, distance, "minimum distance", this); }
 void AudioReverbZone::SetMaxDistance(float distance) { SetDistance(m_maxDistance, distance, "maximum distance", this); }

@@ -44,6 +44,9 @@ class AudioReverbZone final : public Behaviour {
 public:
     static void Describe(ClassBuilder<AudioReverbZone>& c);
 
+    AudioReverbZone();
+    ~AudioReverbZone() override;
+
     /// Full effect within this distance (default 10; 0 or more; not finite is a logged warning).
     float MinDistance() const { return m_minDistance; }
     void SetMinDistance(float distance);

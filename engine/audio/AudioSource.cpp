@@ -259,7 +259,9 @@ void AudioSource::AdvanceVoices(AudioBackend& backend, double realSeconds) {
     const std::int64_t frame = engine::Time::FrameCount();
     auto advance = [&](Playing& p, bool isMain) {
         if (!p.voice.clip.Get()) {
-            p.voice.finished = true; // the clip was freed under it
+            // The clip was freed under it; the back-end lets go of what it plays it with.
+            backend.Stop(p.voice);
+            p.voice.finished = true;
             return;
         }
         Refresh(p, isMain);
@@ -275,6 +277,8 @@ void AudioSource::AdvanceVoices(AudioBackend& backend, double realSeconds) {
 }
 
 void AudioSource::FinishVoices() {
+    AudioBackend& backend = AudioSystem::Get().Backend();
+    for (const AudioVoice* voice : Voices()) backend.Stop(*voice);
     m_mainActive = false;
     m_oneShots.clear();
     m_startTime = 0.0;

@@ -1,5 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioReverbZone.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/HeadlessAudio.h"
 #include "engine/core/Log.h"
@@ -36,10 +39,21 @@ void AudioSystem::SetListenerVolume(float volume) {
 void AudioSystem::Register(AudioSource* source) { m_sources.push_back(source); }
 
 void AudioSystem::Unregister(AudioSource* source) { std::erase(m_sources, source); }
+void AudioSystem::Register(AudioListener* listener) { m_listeners.push_back(listener); }
+void AudioSystem::Unregister(AudioListener* listener) { std::erase(m_listeners, listener); }
+void AudioSystem::Register(AudioReverbZone* zone) { m_reverbZones.push_back(zone); }
+void AudioSystem::Unregister(AudioReverbZone* zone) { std::erase(m_reverbZones, zone); }
+
+const AudioListener* AudioSystem::ActiveListener() const {
+    for (const AudioListener* listener : m_listeners)
+        if (listener->IsActiveAndEnabled()) return listener;
+    return nullptr;
+}
 
 void AudioSystem::AudioUpdate() {
     // Unscaled: sound runs in real time, so music keeps playing while the game is paused.
     const double realSeconds = static_cast<double>(Runtime::Get().GetClock().realDeltaNs) / 1e9;
+    m_backend->BeginUpdate();
     for (std::size_t i = 0; i < m_sources.size(); ++i) m_sources[i]->AdvanceVoices(*m_backend, realSeconds);
 }
 

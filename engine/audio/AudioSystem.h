@@ -12,6 +12,8 @@
 namespace engine {
 
 class AudioBackend;
+class AudioListener;
+class AudioReverbZone;
 class AudioSource;
 
 class AudioSystem final : public EngineSystem {
@@ -31,9 +33,18 @@ public:
     /// True while the application is in the background: every voice holds.
     bool ApplicationPaused() const { return m_applicationPaused; }
 
-    /// Internal: sources register for their life.
+    /// Internal: sources, listeners and reverb zones register for their life.
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);
+    void Register(AudioListener* listener);
+    void Unregister(AudioListener* listener);
+    void Register(AudioReverbZone* zone);
+    void Unregister(AudioReverbZone* zone);
+    /// The listener 3D sound is heard from: the first active and enabled one in creation
+    /// order; nullptr when there is none (back-ends then hear from the origin, facing +z).
+    const AudioListener* ActiveListener() const;
+    /// Every live reverb zone in creation order, enabled or not.
+    const std::vector<AudioReverbZone*>& ReverbZones() const { return m_reverbZones; }
     std::uint64_t NextVoiceId() { return m_nextVoiceId++; }
 
     void AudioUpdate() override;
@@ -45,6 +56,8 @@ private:
 
     AudioBackend* m_backend;
     std::vector<AudioSource*> m_sources;
+    std::vector<AudioListener*> m_listeners;
+    std::vector<AudioReverbZone*> m_reverbZones;
     float m_listenerVolume = 1.0f;
     bool m_listenerPaused = false;
     bool m_applicationPaused = false;

@@ -25,7 +25,9 @@ void HeadlessAudio::Start(AudioVoice& /*voice*/) {}
 
 void HeadlessAudio::Stop(const AudioVoice& /*voice*/) {}
 
-void HeadlessAudio::Advance(AudioVoice& voice, double realSeconds) {
+void HeadlessAudio::Advance(AudioVoice& voice, double realSeconds) { AdvanceClock(voice, realSeconds); }
+
+void HeadlessAudio::AdvanceClock(AudioVoice& voice, double realSeconds) {
     if (voice.paused || voice.finished || realSeconds <= 0.0) return;
     double played = realSeconds;
     if (voice.delay > 0.0) {

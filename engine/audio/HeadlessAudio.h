@@ -17,6 +17,11 @@ public:
     /// (a looping clip too); IsPlaying() is false on return.
     static void EndClip(AudioSource& source);
 
+    /// The voice's clock as every back-end keeps it: counts down `delay`, then moves `time` by
+    /// `realSeconds` x pitch (nothing while paused), wraps a loop and sets `finished` at the
+    /// clip's end (at its start going backwards).
+    static void AdvanceClock(AudioVoice& voice, double realSeconds);
+
     void Start(AudioVoice& voice) override;
     void Stop(const AudioVoice& voice) override;
     void Advance(AudioVoice& voice, double realSeconds) override;

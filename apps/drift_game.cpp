@@ -24,6 +24,7 @@
 #include "foundation/PlayerPrefsExt.h"
 #include "foundation/PlayerProfile.h"
 
+#include "engine/audio/openal/OpenAlAudio.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/data/Application.h"
@@ -228,6 +229,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "drift_game: %s; running headless.\n", opening.message.c_str());
         driver = std::move(opening.driver);
     }
+    // Sound: the desktop's sound device while the window is open (without one, silent after a warning).
+    std::unique_ptr<engine::OpenAlAudio> sound;
+    if (driver) sound = engine::OpenAlAudio::Install();
 
     drift::content::RunGameStartUp();
 
@@ -270,6 +274,7 @@ int main(int argc, char** argv) {
     // its result says whether this run's progress reached the disk.
     const bool saved = PlayerPrefsExt::Save();
     engine::Runtime::Get().Reset();
+    sound.reset();
     driver.reset();
     if (!saved) {
         const std::string folder = engine::Paths::PersistentDataPath();

@@ -25,6 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <dlfcn.h>
+
 namespace engine {
 
 namespace {
@@ -57,6 +59,20 @@ ALuint TakeName(std::vector<ALuint>& pool, void (*make)(ALsizei, ALuint*)) {
     ALuint name = 0;
     make(1, &name);
     return alGetError() == AL_NO_ERROR ? name : 0;
+}
+
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+/// ALSA, which OpenAL tries on Linux, prints every error of a machine without a sound card to
+/// stderr itself; the game says once that it has no sound instead.
+void QuietAlsaErrors() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static const bool once = [] {
+        if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL))
+            if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsa);
+        return true; // the library stays loaded: OpenAL takes it again when it opens the device
+    }();
+    (void)once;
 }
 
 /// OpenAL's error codes as its headers spell them ("0xA003").
@@ -453,6 +469,7 @@ OpenAlAudio::OpenAlAudio(const OpenAlOptions& options) {
     // The game reports sound problems itself, once; the library's own log stays off unless
     // the user asks for it.
     ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    QuietAlsaErrors();
     const std::string wanted =
         options.device.empty() ? "the default sound device" : "sound device \"" + options.device + "\"";
     ALCdevice* device = alcOpenDevice(options.device.empty() ? nullptr : options.device.c_str());

@@ -162,6 +162,7 @@ struct OpenAlAudio::Device {
     Vector3 listener;          // engine coordinates
     Vector3 listenerForward = Vector3::forward;
     Vector3 listenerUp = Vector3::up;
+    int sourcesMade = 0;
     bool warnedSources = false;
     bool warnedError = false;
 
@@ -273,9 +274,13 @@ ALuint OpenAlAudio::Device::Backward(ClipSound& sound) {
 ALuint OpenAlAudio::Device::TakeBuffer() { return TakeName(freeBuffers, &alGenBuffers); }
 
 ALuint OpenAlAudio::Device::TakeSource() {
-    if (const ALuint source = TakeName(freeSources, &alGenSources)) return source;
+    const bool made = freeSources.empty();
+    if (const ALuint source = TakeName(freeSources, &alGenSources)) {
+        sourcesMade += made;
+        return source;
+    }
     if (!warnedSources)
-        Log::Warning("Sound: the device plays no more than " + std::to_string(voices.size() + tails.size()) +
+        Log::Warning("Sound: the device plays no more than " + std::to_string(sourcesMade) +
                      " sounds at once; further sounds stay silent until some end.");
     warnedSources = true;
     return 0;

@@ -567,6 +567,38 @@ TEST_F(OpenAlAudioTest, ADeviceLostWhilePlayingLeavesTheGameSilentAfterOneWarnin
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
+TEST_F(OpenAlAudioTest, AVoiceWhoseClipIsFreedFallsSilent) {
+    Open();
+    AudioSource* source = Source(Clip("hum", 1, {{0.1, {0.5f}}}));
+    source->SetLoop(true);
+    source->Play();
+    PlayFor(0.15);
+    Resources::ClearCache(); // frees the clip under the playing voice
+    PlayFor(0.05);
+    EXPECT_FALSE(source->IsPlaying());
+    EXPECT_FALSE(m_audio->Sounding());
+    const Recording r = Close();
+    EXPECT_GT(Sounding(r.left).size(), static_cast<std::size_t>(0.1 * kRate));
+    ASSERT_FALSE(r.left.empty());
+    EXPECT_LE(std::abs(r.left.back()), kSilence);
+}
+
+TEST_F(OpenAlAudioTest, BeyondTheDevicesSourcesFurtherSoundsStaySilentAfterOneWarning) {
+    Open();
+    AudioClip* blip = Clip("blip", 1, {{0.05, {0.001f}}});
+    AudioSource* source = Source(blip);
+    for (int i = 0; i < 300; ++i) source->PlayOneShot(blip);
+    PlayOut();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "sounds at once; further sounds stay silent until some end"));
+    EXPECT_FALSE(source->IsPlaying());
+    // Sources that came free serve new sounds.
+    source->Play();
+    Frame(0.01);
+    EXPECT_TRUE(m_audio->Sounding());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
 TEST_F(OpenAlAudioTest, APlaceholderPlaysSilentlyWithItsTimeRunning) {
     Open();
     WriteResource("Audio/engine.audio", R"({"length": 0.1})");

@@ -135,6 +135,7 @@ struct Voice {
     std::vector<ALuint> buffers;
     std::vector<ALuint> spare;
     std::int64_t next = 0;
+    bool streamEnded = false; // nothing left to queue
 };
 
 } // namespace
@@ -382,6 +383,7 @@ void OpenAlAudio::Device::Begin(Voice& v, const AudioVoice& voice, double time) 
     const std::int64_t at = std::clamp<std::int64_t>(std::llround(time * sound.frequency), 0, sound.frames);
     if (sound.streams) {
         v.next = at;
+        v.streamEnded = false;
         Refill(v, voice.loop, false);
     } else {
         const ALuint buffer = v.backward ? Backward(sound) : sound.forward;
@@ -412,7 +414,10 @@ bool OpenAlAudio::Device::Fill(Voice& v, ALuint buffer, bool loop) {
         from = ((v.next - count) % total + total) % total;
         v.next = from;
     }
-    if (count <= 0 || !Read(sound, from, count, v.backward)) return false;
+    if (count <= 0 || !Read(sound, from, count, v.backward)) {
+        v.streamEnded = true;
+        return false;
+    }
     alBufferData(buffer, sound.format, frames.data(), static_cast<ALsizei>(frames.size() * sizeof(float)),
                  sound.frequency);
     return true;
@@ -534,7 +539,8 @@ bool OpenAlAudio::Sounding() const {
     auto playing = [](const Voice& v) {
         ALint state = AL_STOPPED;
         if (v.source) alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING;
+        // A stream that ran dry in a long frame sounds on at the next update.
+        return state == AL_PLAYING || (v.sound && v.sound->streams && v.onDevice && !v.streamEnded);
     };
     for (const auto& [id, v] : m_device->voices)
         if (playing(v)) return true;

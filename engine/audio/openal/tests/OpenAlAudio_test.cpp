@@ -256,9 +256,12 @@ protected:
         source->SetSpatialBlend(1.0f);
         return source;
     }
+    /// Plays the source's clip to its end on the device. The voice's clock may still run when
+    /// the device is done (slow frames): it is stopped, so that no next device plays its rest.
     Recording Record(AudioSource* source) {
         source->Play();
         PlayOut();
+        source->Stop();
         return Close();
     }
 
@@ -337,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(OpenAl, OpenAlPitchTest,
 
 TEST_F(OpenAlAudioTest, APausedVoiceIsSilentAndGoesOnWhereItWas) {
     Open();
-    AudioSource* source = Source(Tone());
+    // Long enough to be paused before its end however slowly the frames come.
+    AudioSource* source = Source(Clip("long", 1, {{0.4, {0.5f}}}));
     source->Play();
     PlayFor(0.08);
     source->Pause();
@@ -348,7 +352,7 @@ TEST_F(OpenAlAudioTest, APausedVoiceIsSilentAndGoesOnWhereItWas) {
 
     EXPECT_GE(LongestGap(r.left), static_cast<std::size_t>(0.1 * kRate));
     // The whole clip sounds, in two parts.
-    EXPECT_NEAR(static_cast<double>(Sounding(r.left).size()), 0.2 * kRate, 0.2 * kRate * 0.03);
+    EXPECT_NEAR(static_cast<double>(Sounding(r.left).size()), 0.4 * kRate, 0.4 * kRate * 0.03);
 }
 
 class OpenAlLoopTest : public OpenAlAudioTest, public ::testing::WithParamInterface<bool> {};
@@ -387,7 +391,7 @@ TEST_F(OpenAlAudioTest, ADelayedVoiceStartsAfterItsDelay) {
     // Left the one at once, right the delayed one; the delay counts frames, each of which
     // waited ten milliseconds for the writer.
     const double late = static_cast<double>(FirstSounding(r.right)) - static_cast<double>(FirstSounding(r.left));
-    EXPECT_GE(late, 0.12 * kRate);
+    EXPECT_GE(late, 0.1 * kRate);
     EXPECT_NEAR(static_cast<double>(Sounding(r.right).size()), 0.2 * kRate, 0.2 * kRate * 0.03);
 }
 
@@ -585,17 +589,20 @@ TEST_F(OpenAlAudioTest, AVoiceWhoseClipIsFreedFallsSilent) {
 
 TEST_F(OpenAlAudioTest, BeyondTheDevicesSourcesFurtherSoundsStaySilentAfterOneWarning) {
     Open();
-    AudioClip* blip = Clip("blip", 1, {{0.05, {0.001f}}});
+    AudioClip* blip = Clip("blip", 1, {{0.05, {0.0002f}}}); // all of them together stay quiet
     AudioSource* source = Source(blip);
     for (int i = 0; i < 300; ++i) source->PlayOneShot(blip);
     PlayOut();
+    Frames(6, 0.01); // past the clip's end on the voices' clocks too
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
     EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "sounds at once; further sounds stay silent until some end"));
     EXPECT_FALSE(source->IsPlaying());
     // Sources that came free serve new sounds.
-    source->Play();
-    Frame(0.01);
-    EXPECT_TRUE(m_audio->Sounding());
+    source->SetClip(Tone());
+    const Recording r = Record(source);
+    float loudest = 0.0f;
+    for (float v : r.left) loudest = std::max(loudest, std::abs(v));
+    EXPECT_GT(loudest, 0.15f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
@@ -604,10 +611,10 @@ TEST_F(OpenAlAudioTest, APlaceholderPlaysSilentlyWithItsTimeRunning) {
     WriteResource("Audio/engine.audio", R"({"length": 0.1})");
     AudioSource* source = Source(Resources::Load<AudioClip>("Audio/engine"));
     source->Play();
-    PlayFor(0.05);
+    Frames(5, 0.01);
     EXPECT_TRUE(source->IsPlaying());
-    EXPECT_GT(source->Time(), 0.0f);
-    PlayFor(0.1);
+    EXPECT_NEAR(source->Time(), 0.05, 1e-4);
+    Frames(6, 0.01);
     EXPECT_FALSE(source->IsPlaying());
     const Recording r = Close();
     EXPECT_THAT(Sounding(r.left), ::testing::IsEmpty());

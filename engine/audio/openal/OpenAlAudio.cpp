@@ -104,6 +104,7 @@ struct ClipSound {
     ALuint forward = 0;
     ALuint backward = 0;
     bool triedBackward = false;
+    mutable bool warnedNotNumbers = false;
 };
 
 /// What a source was last told, so that settings that did not change cost no call.
@@ -254,9 +255,21 @@ bool OpenAlAudio::Device::Read(const ClipSound& sound, std::int64_t from, std::i
     raw.resize(n * have);
     if (!clip->GetData(raw, from)) return false;
     frames.resize(n * keep);
+    bool notNumbers = false;
     for (std::size_t f = 0; f < n; ++f) {
         const std::size_t at = (backward ? n - 1 - f : f) * have;
-        for (std::size_t c = 0; c < keep; ++c) frames[f * keep + c] = raw[at + c];
+        for (std::size_t c = 0; c < keep; ++c) {
+            // A float WAV may hold samples that are not numbers, which would poison the whole mix.
+            const float sample = raw[at + c];
+            notNumbers |= !std::isfinite(sample);
+            frames[f * keep + c] = std::isfinite(sample) ? sample : 0.0f;
+        }
+    }
+    if (notNumbers && !sound.warnedNotNumbers) {
+        Log::Warning("Sound: clip \"" + clip->GetName() +
+                         "\" holds samples that are not finite numbers (valid: -1..1); they play as silence.",
+                     clip);
+        sound.warnedNotNumbers = true;
     }
     return true;
 }

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <ostream>
@@ -604,6 +605,27 @@ TEST_F(OpenAlAudioTest, BeyondTheDevicesSourcesFurtherSoundsStaySilentAfterOneWa
     for (float v : r.left) loudest = std::max(loudest, std::abs(v));
     EXPECT_GT(loudest, 0.15f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+TEST_F(OpenAlAudioTest, SamplesThatAreNotNumbersPlayAsSilenceAfterOneWarning) {
+    Open();
+    std::vector<float> samples = Sine({{0.1, {0.5f}}});
+    for (std::size_t i = 0; i < samples.size(); i += 7) samples[i] = std::numeric_limits<float>::quiet_NaN();
+    samples[1] = std::numeric_limits<float>::infinity();
+    WriteResource("Audio/broken.wav", WaveFile(1, samples));
+    AudioSource* source = Source(Resources::Load<AudioClip>("Audio/broken"));
+    source->SetLoop(true); // the device reads the clip once; the warning comes once
+    source->Play();
+    PlayFor(0.15);
+    source->Stop();
+    const Recording r = Close();
+
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "Sound: clip \"broken\" holds samples that are not finite"));
+    bool finite = true;
+    for (float v : r.left) finite = finite && std::isfinite(v);
+    EXPECT_TRUE(finite);
+    EXPECT_GT(Sounding(r.left).size(), static_cast<std::size_t>(0.1 * kRate)); // the rest plays
 }
 
 TEST_F(OpenAlAudioTest, APlaceholderPlaysSilentlyWithItsTimeRunning) {

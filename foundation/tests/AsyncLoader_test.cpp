@@ -71,26 +71,31 @@ protected:
 TEST_F(AsyncLoaderTest, DownloadReachesTheCallbackOnceWhetherItWorkedOrFailed) {
     struct Case {
         const char* path;
+        int status;
+        const char* reason;
         std::string error;
         std::string endLog;
         bool isDone;
     };
     const std::vector<Case> cases = {
-        {"/track.txt", "", "Loading Done!", true},
-        {"/missing.txt", "404 Not Found", "Error Loading data: 404 Not Found", false},
+        {"/track.txt", 200, "OK", "", "Loading Done!", true},
+        {"/missing.txt", 404, "Not Found", "404 Not Found", "Error Loading data: 404 Not Found", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         m_deliveries.clear();
         log.Clear();
+        // The answer waits for Resume, so the load is still running when its task is looked at.
+        TestHttpServer server{{{c.path, Answer::Held, c.status, c.reason, "data"}}};
         AsyncLoader* loader = MakeLoader("Loader");
-        auto www = engine::WebRequest::Get(m_server.Url(c.path));
+        auto www = engine::WebRequest::Get(server.Url(c.path));
         loader->StartCoroutine(loader->LoadAsset(www, Record("loader")));
-        EXPECT_TRUE(log.Has(engine::LogLevel::Info, "Loading from: " + m_server.Url(c.path)));
+        EXPECT_TRUE(log.Has(engine::LogLevel::Info, "Loading from: " + server.Url(c.path)));
         ASSERT_EQ(loader->TaskList().size(), 1u);
         const std::shared_ptr<AsyncTask> task = loader->TaskList()[0];
         EXPECT_EQ(task->LoadedData(), www);
 
+        server.Resume();
         ASSERT_TRUE(RunFramesUntil([&] { return !m_deliveries.empty(); }));
         Frames(5);
         ASSERT_EQ(m_deliveries.size(), 1u);

@@ -1,18 +1,26 @@
 // The game's start-up sequence: opens the window (unless --headless, or when there is no
 // display), starts the engine, makes the platform-service registry as the first scene holds
 // it, runs the one-time start-up (CONST::InitGlobal, which builds the player profile through
-// GameManager::Initialize), prints what it set up, runs the window's frames until the player
-// closes it (the game saves as on quit), saves the store as the application does when it goes
-// to the background, and exits; non-zero when nothing could be saved. Headless it exits right
-// after the start-up. Each run counts as one launch of the installation in the saved-data
-// folder.
+// GameManager::Initialize) and prints what it set up. In the window the player then drives a
+// race (a practice race on the first career track with the profile's current car until the
+// menu screens take this place): the race flow ends it, its result is printed, and Escape or
+// closing the window quits (the game saves as on quit). Then it saves the store as the
+// application does when it goes to the background, and exits; non-zero when nothing could be
+// saved. Headless it exits right after the start-up. Each run counts as one launch of the
+// installation in the saved-data folder.
 //
-// With --race it runs one whole race instead (devtools/RaceRunner.h): the start-up, the track
-// loaded as a launching screen loads it, the scripted driver to the finish or time-up, the
-// replay and the results scene's load, then prints what the race left in SESSION.
+// With --race it runs one whole race with the scripted driver instead (devtools/RaceRunner.h):
+// the start-up, the track loaded as a launching screen loads it, the driver to the finish or
+// time-up, the replay and the results scene's load, then prints what the race left in
+// SESSION; in the window unless --headless.
+//
+// --input-script FILE feeds key presses from a file into SDL's event queue
+// (engine/desktop/SdlKeyScript.h), timed from the first frame, the race's start ("go") or the
+// printed result ("results").
 
 #include "apps/CommandLine.h"
 #include "content/DEVICE.h"
+#include "content/TRACKS.h"
 #include "content/eDeviceClass.h"
 #include "devtools/FreshGame.h"
 #include "devtools/RaceRunner.h"
@@ -23,6 +31,7 @@
 #include "foundation/LanguageCode.h"
 #include "foundation/PlayerPrefsExt.h"
 #include "foundation/PlayerProfile.h"
+#include "race/GameController.h"
 
 #include "engine/audio/openal/OpenAlAudio.h"
 #include "engine/core/Runtime.h"
@@ -31,15 +40,19 @@
 #include "engine/data/FileSystem.h"
 #include "engine/data/Screen.h"
 #include "engine/desktop/DesktopDriver.h"
+#include "engine/desktop/SdlKeyScript.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include <SDL.h>
 #include <unistd.h>
 
 namespace {
@@ -58,35 +71,45 @@ constexpr int kNoWindow = 3;
 
 void PrintUsage() {
     std::printf(
-        "usage: drift_game [--headless | --width W --height H --fullscreen] [--data-dir FOLDER]\n"
+        "usage: drift_game [--track TRACK] [--car CAR] [--mode career|practice] [--difficulty D] [--race-time S]\n"
+        "                  [--width W --height H --fullscreen] [--input-script FILE] [--data-dir FOLDER]\n"
+        "       drift_game --headless [--data-dir FOLDER]\n"
         "       drift_game --race TRACK [--car CAR] [--mode career|practice] [--difficulty D] [--race-time S]\n"
-        "                  [--skill 0..1] [--seed N] [--headless] [--data-dir FOLDER]\n"
-        "  Opens the game's window, runs the start-up and prints what it initialised; closing the window\n"
-        "  (or Escape) saves and exits. Without a display it says so and runs headless.\n"
+        "                  [--skill 0..1] [--seed N] [--headless | window options] [--data-dir FOLDER]\n"
+        "  Opens the game's window, runs the start-up, prints what it initialised and starts a race that the\n"
+        "  player drives (keyboard, game pad or mouse; see README): a practice race on the first career track\n"
+        "  with the profile's current car. The race flow ends it and its result is printed; then Escape (or\n"
+        "  closing the window at any time) saves and exits. Without a display it says so and runs headless.\n"
+        "  --track TRACK      the player's race on another track (japan3, or its scene track_3)\n"
         "  --headless         no window: runs the start-up, saves and exits\n"
         "  --width W          the window's width in pixels, 64..16384 (default 1280)\n"
         "  --height H         the window's height in pixels, 64..16384 (default 720)\n"
         "  --fullscreen       the window covers the whole screen\n"
+        "  --input-script F   key presses pushed into the window's events from file F, one a line:\n"
+        "                     [go+|results+]SECONDS press|release KEY (SDL's key names: Up, Space, Escape);\n"
+        "                     seconds from the first frame, the race's start (go+) or the result (results+)\n"
         "  --data-dir FOLDER  where saved data goes (also: environment variable DRIFT_DATA_DIR);\n"
-        "                     a relative folder is taken from the folder the command was run from\n"
+        "                     a relative folder or file is taken from the folder the command was run from\n"
         "  --race TRACK       runs one race instead, driven by the scripted driver, through the replay to\n"
         "                     the results scene, and prints the end reason, each race phase's game time\n"
         "                     and every SESSION field. TRACK is a track (japan3) or its scene (track_3).\n"
         "                     Without --data-dir the race keeps its saved data in a fresh temporary\n"
         "                     folder (DRIFT_DATA_DIR is not used), removed at the end.\n"
         "  --car CAR          the car (car_mizuchi_srz, ..., or its number 0..20); default the profile's\n"
-        "  --mode MODE        career (default) or practice\n"
+        "  --mode MODE        career or practice; default practice for the player's race, career with --race\n"
         "  --difficulty D     easy, medium or hard (or 0..2) for this race; default the saved setting\n"
-        "  --race-time S      seconds on the race clock, above 0 and at most 3600; default the track's\n"
-        "  --skill L          the driver's skill, 0 (steady) .. 1 (bold); default 0.5\n"
-        "  --seed N           the driver's and the game's random seed, 0..2147483647; default 0\n"
-        "  --headless         with --race: each frame advances 1/15 s of game time (1/30 s real at scale 2),\n"
-        "                     as fast as it can: one seed repeats exactly; without it frames follow the wall\n"
-        "                     clock. A race opens no window either way.\n"
+        "  --race-time S      seconds on the race clock, above 0 and at most 3600; default the track's (the\n"
+        "                     clock runs in career races only)\n"
+        "  --skill L          the scripted driver's skill, 0 (steady) .. 1 (bold); default 0.5\n"
+        "  --seed N           the scripted driver's and the game's random seed, 0..2147483647; default 0\n"
+        "  --headless         with --race: no window; each frame advances 1/15 s of game time (1/30 s real\n"
+        "                     at scale 2), as fast as it can: one seed repeats exactly; without it the race\n"
+        "                     shows in the window and frames follow the wall clock\n"
         "  -h, --help         this text\n"
         "Exit status: 0 when saved (with --race: when the results scene loaded), 1 when the progress could\n"
-        "not be saved (with --race: no results within the race time plus ten simulated minutes), 2 for a\n"
-        "bad command line, 3 when the display gives no window with OpenGL 3.3.\n");
+        "not be saved (with --race: no results within the race time plus ten simulated minutes, or the\n"
+        "window closed first), 2 for a bad command line or input script, 3 when the display gives no window\n"
+        "with OpenGL 3.3.\n");
 }
 
 int Refuse(const std::string& message) {
@@ -104,7 +127,68 @@ std::optional<float> ParseNumber(std::string_view text, float min, float max) {
     return value;
 }
 
-int RunRaceCommand(const RaceOptions& options, bool dataDirGiven) {
+/// The window's frames for a race and after it, with the key script's steps pushed into the
+/// window's events as they fall due.
+class WindowFrames {
+public:
+    WindowFrames(engine::DesktopDriver& driver, engine::SdlKeyScript* script) : m_driver(driver), m_script(script) {}
+
+    /// One frame (RaceOptions::frame).
+    std::optional<double> Next() {
+        if (m_script) {
+            const std::uint32_t window = SDL_GetWindowID(m_driver.Window());
+            m_script->PushDue("", m_sinceStart, window);
+            if (m_sinceGo) m_script->PushDue("go", *m_sinceGo, window);
+            if (m_sinceResults) m_script->PushDue("results", *m_sinceResults, window);
+        }
+        const std::optional<double> seconds = m_driver.Step();
+        if (!seconds) return seconds;
+        m_sinceStart += *seconds;
+        if (m_sinceGo) *m_sinceGo += *seconds;
+        if (m_sinceResults) *m_sinceResults += *seconds;
+        const GameController* race = GameController::instance.Get();
+        if (!m_sinceGo && race && race->gameCurrentState == GameController::GameState::GameRunning) m_sinceGo = 0.0;
+        return seconds;
+    }
+    /// The result is printed: the "results" steps count from here.
+    void ResultShown() { m_sinceResults = 0.0; }
+    void RunUntilQuit() {
+        while (Next()) {
+        }
+    }
+
+private:
+    engine::DesktopDriver& m_driver;
+    engine::SdlKeyScript* m_script;
+    double m_sinceStart = 0.0;
+    std::optional<double> m_sinceGo;
+    std::optional<double> m_sinceResults;
+};
+
+/// Opens the window unless headless: nullptr headless or without a display (said in one line);
+/// false when the display gives no window the game can draw in (said too).
+std::optional<std::unique_ptr<engine::DesktopDriver>> OpenWindow(bool headless, const engine::DesktopOptions& window) {
+    if (headless) return std::unique_ptr<engine::DesktopDriver>();
+    engine::DesktopDriver::Opening opening = engine::DesktopDriver::Open(window);
+    if (opening.status == engine::DesktopDriver::OpenStatus::Failed) {
+        std::fprintf(stderr, "drift_game: %s; the game cannot start (--headless runs without a window).\n",
+                     opening.message.c_str());
+        return std::nullopt;
+    }
+    if (opening.status == engine::DesktopDriver::OpenStatus::NoDisplay)
+        std::fprintf(stderr, "drift_game: %s; running headless.\n", opening.message.c_str());
+    return std::move(opening.driver);
+}
+
+int RunRaceCommand(RaceOptions options, bool dataDirGiven, const engine::DesktopOptions& window,
+                   engine::SdlKeyScript* script) {
+    std::optional<std::unique_ptr<engine::DesktopDriver>> driver = OpenWindow(options.headless, window);
+    if (!driver) return kNoWindow;
+    std::optional<WindowFrames> frames;
+    if (*driver) {
+        frames.emplace(**driver, script);
+        options.frame = [&frames] { return frames->Next(); };
+    }
     std::optional<drift::content::ScratchDataFolder> scratch;
     if (!dataDirGiven) {
         scratch.emplace("drift-race");
@@ -122,8 +206,13 @@ int RunRaceCommand(const RaceOptions& options, bool dataDirGiven) {
     std::fputs(drift::content::FormatRaceReport(report).c_str(), stdout);
     std::fflush(stdout);
     engine::Runtime::Get().Reset(); // lets go of the data folder before it is removed
+    driver->reset();
     const int status = drift::content::RaceExitStatus(report);
-    if (status != 0)
+    if (report.quit)
+        std::fprintf(stderr, "drift_game: the race was stopped before its results: the game was told to quit (the "
+                             "window closed, or Escape); exit status %d.\n",
+                     status);
+    else if (status != 0)
         std::fprintf(stderr,
                      "drift_game: the results scene did not load within the race time of %.3f s plus %.0f simulated "
                      "seconds (%s); exit status %d.\n",
@@ -132,16 +221,62 @@ int RunRaceCommand(const RaceOptions& options, bool dataDirGiven) {
     return status;
 }
 
+/// The player's race in the window, after the start-up: to the race flow's end, the result
+/// printed, then frames until Escape or the window's closing quits.
+void RunPlayersRace(RaceOptions options, engine::DesktopDriver& driver, engine::SdlKeyScript* script) {
+    options.playerDriven = true;
+    options.headless = false;
+    options.graceSeconds = std::numeric_limits<double>::infinity(); // the player takes the time it takes
+    WindowFrames frames(driver, script);
+    options.frame = [&frames] { return frames.Next(); };
+    // Escape pauses the race; only once it is over does it quit.
+    driver.SetEscapeQuits(false);
+    const drift::content::RaceReport report = drift::content::RunRaceAfterStartUp(options);
+    std::fputs(drift::content::FormatRaceReport(report).c_str(), stdout);
+    if (report.quit) {
+        std::fflush(stdout);
+        return;
+    }
+    std::printf("Escape (or closing the window) quits.\n");
+    std::fflush(stdout);
+    driver.SetEscapeQuits(true);
+    frames.ResultShown();
+    frames.RunUntilQuit();
+}
+
+/// The script named by --input-script, resolved against the working folder; nothing (said) when
+/// it cannot be read.
+std::optional<engine::SdlKeyScript> LoadKeyScript(const std::string& given) {
+    const std::string path = drift::cli::ResolveAgainstWorkingFolder(given);
+    const std::optional<std::string> text = engine::File::ReadAllText(path);
+    if (!text) {
+        std::fprintf(stderr, "drift_game: --input-script: \"%s\" cannot be read; not starting (try --help).\n",
+                     path.c_str());
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<engine::SdlKeyScript> script = engine::SdlKeyScript::Parse(*text, {"go", "results"}, error);
+    if (!script)
+        std::fprintf(stderr, "drift_game: --input-script \"%s\": %s; not starting (try --help).\n", path.c_str(),
+                     error.c_str());
+    return script;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     drift::cli::UseDataFolderFromEnvironment();
     bool dataDirGiven = false;
     bool race = false;
+    bool modeGiven = false;
     RaceOptions options;
     options.headless = false;
-    std::string raceOnly;   // the first option that needs --race
-    std::string windowOnly; // the first option that needs the window
+    std::optional<eTrack> playTrack;
+    std::optional<std::string> scriptFile;
+    std::string raceOnly;    // the first option of the scripted race alone
+    std::string anyRace;     // the first option of a race, the player's or the scripted one
+    std::string playOnly;    // the first option of the player's race alone
+    std::string windowOnly;  // the first option that needs the window
     engine::DesktopOptions window;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -163,9 +298,9 @@ int main(int argc, char** argv) {
             if (windowOnly.empty()) windowOnly = arg;
             continue;
         }
-        const bool takesValue = arg == "--race" || arg == "--car" || arg == "--mode" || arg == "--difficulty" ||
-                                arg == "--race-time" || arg == "--skill" || arg == "--seed" || arg == "--width" ||
-                                arg == "--height";
+        const bool takesValue = arg == "--race" || arg == "--track" || arg == "--car" || arg == "--mode" ||
+                                arg == "--difficulty" || arg == "--race-time" || arg == "--skill" || arg == "--seed" ||
+                                arg == "--width" || arg == "--height" || arg == "--input-script";
         if (!takesValue) return Refuse("unknown argument \"" + arg + "\"");
         if (i + 1 >= argc) return Refuse(arg + " needs a value, got nothing after it");
         const std::string value = argv[++i];
@@ -176,16 +311,30 @@ int main(int argc, char** argv) {
             if (windowOnly.empty()) windowOnly = arg;
             continue;
         }
-        if (arg == "--race") {
-            const std::optional<eTrack> track = drift::content::RaceTrackFromText(value);
-            if (!track)
-                return Refuse("--race: unknown track \"" + value + "\" (valid: " + drift::content::RaceTrackChoices() +
-                              ")");
-            options.track = *track;
-            race = true;
+        if (arg == "--input-script") {
+            scriptFile = value;
+            if (windowOnly.empty()) windowOnly = arg;
             continue;
         }
-        if (raceOnly.empty()) raceOnly = arg;
+        if (arg == "--race" || arg == "--track") {
+            const std::optional<eTrack> track = drift::content::RaceTrackFromText(value);
+            if (!track)
+                return Refuse(arg + ": unknown track \"" + value + "\" (valid: " + drift::content::RaceTrackChoices() +
+                              ")");
+            if (arg == "--race") {
+                options.track = *track;
+                race = true;
+            } else {
+                playTrack = *track;
+                if (playOnly.empty()) playOnly = arg;
+            }
+            continue;
+        }
+        if (arg == "--skill" || arg == "--seed") {
+            if (raceOnly.empty()) raceOnly = arg;
+        } else if (anyRace.empty()) {
+            anyRace = arg;
+        }
         if (arg == "--car") {
             options.car = drift::content::RaceCarFromText(value);
             if (!options.car)
@@ -194,6 +343,7 @@ int main(int argc, char** argv) {
             const std::optional<ePlayMode> mode = drift::content::RaceModeFromText(value);
             if (!mode) return Refuse("--mode: unknown mode \"" + value + "\" (valid: career, practice)");
             options.mode = *mode;
+            modeGiven = true;
         } else if (arg == "--difficulty") {
             options.difficulty = drift::content::RaceDifficultyFromText(value);
             if (!options.difficulty)
@@ -212,23 +362,26 @@ int main(int argc, char** argv) {
             options.seed = static_cast<std::uint32_t>(*seed);
         }
     }
-    if (!race && !raceOnly.empty()) return Refuse(raceOnly + " belongs to a race: give --race TRACK too");
-    if (!windowOnly.empty() && (race || options.headless))
-        return Refuse(windowOnly + " sets the window, which " + (race ? "a race" : "--headless") + " does not open");
-    if (race) return RunRaceCommand(options, dataDirGiven);
+    if (!race && !raceOnly.empty())
+        return Refuse(raceOnly + " belongs to the scripted race: give --race TRACK too");
+    if (race && !playOnly.empty()) return Refuse(playOnly + " chooses the player's track; --race names its own");
+    if (options.headless && !windowOnly.empty())
+        return Refuse(windowOnly + " needs the window, which --headless does not open");
+    if (options.headless && !race && !(anyRace.empty() && playOnly.empty()))
+        return Refuse((playOnly.empty() ? anyRace : playOnly) +
+                      " belongs to a race, which --headless does not run without --race TRACK");
 
-    std::unique_ptr<engine::DesktopDriver> driver;
-    if (!options.headless) {
-        engine::DesktopDriver::Opening opening = engine::DesktopDriver::Open(window);
-        if (opening.status == engine::DesktopDriver::OpenStatus::Failed) {
-            std::fprintf(stderr, "drift_game: %s; the game cannot start (--headless runs without a window).\n",
-                         opening.message.c_str());
-            return kNoWindow;
-        }
-        if (opening.status == engine::DesktopDriver::OpenStatus::NoDisplay)
-            std::fprintf(stderr, "drift_game: %s; running headless.\n", opening.message.c_str());
-        driver = std::move(opening.driver);
+    std::optional<engine::SdlKeyScript> script;
+    if (scriptFile) {
+        script = LoadKeyScript(*scriptFile);
+        if (!script) return kUsageError;
     }
+    engine::SdlKeyScript* keys = script ? &*script : nullptr;
+    if (race) return RunRaceCommand(options, dataDirGiven, window, keys);
+
+    std::optional<std::unique_ptr<engine::DesktopDriver>> opened = OpenWindow(options.headless, window);
+    if (!opened) return kNoWindow;
+    std::unique_ptr<engine::DesktopDriver> driver = std::move(*opened);
     // Sound: the desktop's sound device while the window is open (without one, silent after a warning).
     std::unique_ptr<engine::OpenAlAudio> sound;
     if (driver) sound = engine::OpenAlAudio::Install();
@@ -267,7 +420,9 @@ int main(int argc, char** argv) {
 
     if (driver) {
         std::fflush(stdout);
-        driver->Run();
+        options.track = playTrack.value_or(TRACKS::GetTrackUnlockOrder(0));
+        if (!modeGiven) options.mode = ePlayMode::playmode_practice;
+        RunPlayersRace(options, *driver, keys);
     }
 
     // The store saves as when the application goes to the background, but called directly:

@@ -118,14 +118,15 @@ class RaceSettingsScope {
 public:
     explicit RaceSettingsScope(const RaceOptions& options)
         : m_difficulty(GAME_SETTINGS::GameDifficulty()), m_steering(GAME_SETTINGS::SteeringType()),
-          m_setDifficulty(options.difficulty.has_value()) {
+          m_setDifficulty(options.difficulty.has_value()), m_setSteering(!options.playerDriven) {
         if (options.difficulty) GAME_SETTINGS::SetGameDifficulty(*options.difficulty);
-        // The driver works the on-screen wheel, with no game controller.
-        GAME_SETTINGS::SetSteeringType(eSteeringType::virtual_wheel);
+        // The scripted driver works the on-screen wheel, with no game controller; the player
+        // steers as the settings say.
+        if (m_setSteering) GAME_SETTINGS::SetSteeringType(eSteeringType::virtual_wheel);
     }
     ~RaceSettingsScope() {
         if (m_setDifficulty) GAME_SETTINGS::SetGameDifficulty(m_difficulty);
-        GAME_SETTINGS::SetSteeringType(m_steering);
+        if (m_setSteering) GAME_SETTINGS::SetSteeringType(m_steering);
     }
     RaceSettingsScope(const RaceSettingsScope&) = delete;
     RaceSettingsScope& operator=(const RaceSettingsScope&) = delete;
@@ -134,6 +135,7 @@ private:
     eGameDifficulty m_difficulty;
     eSteeringType m_steering;
     bool m_setDifficulty;
+    bool m_setSteering;
 };
 
 RaceSession SessionNow() {
@@ -179,7 +181,7 @@ public:
         if (!race->lastEvt.name.empty()) m_report.endReason = race->lastEvt.name;
         carController* player = race->aPlayerRef.Get();
         if (!player) return;
-        if (m_drivenCar.Get() != player) {
+        if (!m_options.playerDriven && m_drivenCar.Get() != player) {
             // The race controller has just made the player's car: the driver takes its seat.
             // The display's touch controls were made before the cars; the driver, made after
             // them and working in the late-frame pass, has the last word over the wheel's
@@ -354,13 +356,17 @@ void RunGameStartUp() {
     engine::Time::SetTimeScale(kRaceTimeScale);
 }
 
-RaceReport RunRace(const RaceOptions& options) {
+namespace {
+
+RaceReport RunRaceFrom(const RaceOptions& options, bool startUp) {
     RaceReport report;
     report.options = options;
     const LogCounter logged;
-    // Seeded before the start-up: a fresh profile draws its first car.
-    engine::Random::InitState(static_cast<int>(options.seed));
-    RunGameStartUp();
+    if (startUp) {
+        // Seeded before the start-up: a fresh profile draws its first car.
+        engine::Random::InitState(static_cast<int>(options.seed));
+        RunGameStartUp();
+    }
     engine::InstallSceneFiles();
     TRACKS::RegisterSceneVariants();
     const RaceSettingsScope settings(options);
@@ -382,14 +388,24 @@ RaceReport RunRace(const RaceOptions& options) {
     report.raceTime = static_cast<float>(raceSeconds); // until the track's scene says otherwise
     engine::Runtime& runtime = engine::Runtime::Get();
     while (!report.resultsLoaded && report.simulatedSeconds < limit) {
-        const double seconds = clock.Next();
-        runtime.Tick(seconds);
+        double seconds = 0.0;
+        if (options.frame) {
+            const std::optional<double> ran = options.frame();
+            if (!ran) {
+                report.quit = true;
+                break;
+            }
+            seconds = *ran;
+        } else {
+            seconds = clock.Next();
+            runtime.Tick(seconds);
+        }
         ++report.frames;
         report.simulatedSeconds += seconds;
         watch.AfterFrame();
     }
     watch.Finish();
-    if (!watch.TrackLoaded())
+    if (!watch.TrackLoaded() && !report.quit)
         report.failure = "the track scene \"" + TRACKS::GetSceneNameFromTrack(options.track) + "\" never loaded";
     if (!report.resultsLoaded) report.session = SessionNow();
     report.activeScene = ActiveSceneName();
@@ -398,15 +414,27 @@ RaceReport RunRace(const RaceOptions& options) {
     return report;
 }
 
+} // namespace
+
+RaceReport RunRace(const RaceOptions& options) { return RunRaceFrom(options, true); }
+
+RaceReport RunRaceAfterStartUp(const RaceOptions& options) { return RunRaceFrom(options, false); }
+
 std::string FormatRaceReport(const RaceReport& report) {
     const RaceOptions& o = report.options;
     std::string out;
-    AppendLine(out, "race:      %s (%s), %s, car %s, skill %.3f, seed %u, %s",
-               std::string(TrackTypeName(o.track)).c_str(), TRACKS::GetSceneNameFromTrack(o.track).c_str(),
-               ModeName(o.mode), std::string(CarTypeName(report.car)).c_str(), static_cast<double>(o.skill), o.seed,
+    char driver[64];
+    if (o.playerDriven)
+        std::snprintf(driver, sizeof driver, "driven by the player");
+    else
+        std::snprintf(driver, sizeof driver, "skill %.3f, seed %u", static_cast<double>(o.skill), o.seed);
+    AppendLine(out, "race:      %s (%s), %s, car %s, %s, %s", std::string(TrackTypeName(o.track)).c_str(),
+               TRACKS::GetSceneNameFromTrack(o.track).c_str(), ModeName(o.mode),
+               std::string(CarTypeName(report.car)).c_str(), driver,
                o.headless ? "headless (1/15 game s a frame)" : "wall clock");
     AppendLine(out, "race time: %.3f s", static_cast<double>(report.raceTime));
     if (!report.failure.empty()) AppendLine(out, "failure:   %s", report.failure.c_str());
+    if (report.quit) AppendLine(out, "stopped:   the game was told to quit before the results");
     AppendLine(out, "end:       %s", report.endReason.empty() ? "(the race did not end)" : report.endReason.c_str());
     AppendLine(out, "results:   %s (scene \"%s\" active)",
                report.resultsLoaded ? "loaded" : "not loaded", report.activeScene.c_str());

@@ -8,7 +8,9 @@
 //
 // Frames: headless, each frame advances the virtual clock by a fixed 1/15 s of game time (1/30
 // s of real time at the race's time scale 2), so one seed repeats exactly; otherwise frames
-// follow the wall clock at 30 a second. Main thread only; uses the engine runtime.
+// follow the wall clock at 30 a second, or a window's frames when the options bring them.
+// The player may drive instead of the scripted driver. Main thread only; uses the engine
+// runtime.
 
 #include "content/eCarType.h"
 #include "content/eTrack.h"
@@ -18,6 +20,7 @@
 #include "vehicle/sStat.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +47,13 @@ struct RaceOptions {
     bool headless = true;
     /// Simulated real seconds the run may take beyond the race time before it gives up.
     double graceSeconds = 600.0;
+    /// The player drives with the devices (keyboard, pad, mouse, touches) and the saved
+    /// steering setting; no scripted driver takes the seat.
+    bool playerDriven = false;
+    /// Runs each frame in place of the run's own clock and Runtime::Tick (a window's frame on
+    /// the real clock: events, tick, present) and gives the real seconds it ran; nothing once
+    /// the application is quitting, which stops the run.
+    std::function<std::optional<double>()> frame;
 };
 
 // ---- Reading the command line's values; each gives nullopt for a text it does not know ----
@@ -93,6 +103,8 @@ struct RaceReport {
     std::string failure;
     /// The results scene loaded: the run's success.
     bool resultsLoaded = false;
+    /// The application was told to quit (the window closed) before the results.
+    bool quit = false;
     /// The name of the event that ended the race ("" when it did not end).
     std::string endReason;
     std::vector<RacePhase> phases;
@@ -129,9 +141,13 @@ struct RaceReport {
 void RunGameStartUp();
 
 /// Runs the start-up and the race of `options` to the results scene, or until the race time
-/// plus options.graceSeconds of simulated real time have passed. Saved data goes where the
-/// engine's persistent data path points. Leaves the runtime as the run left it.
+/// plus options.graceSeconds of simulated real time have passed, or until the application
+/// quits. Saved data goes where the engine's persistent data path points. Leaves the runtime
+/// as the run left it.
 RaceReport RunRace(const RaceOptions& options);
+/// The same race after the caller ran RunGameStartUp itself (the game's window, which prints
+/// what the start-up set up first); the report counts what was logged from this call on.
+RaceReport RunRaceAfterStartUp(const RaceOptions& options);
 
 /// The report as printed: end reason, phases with their game times, every SESSION field.
 /// Holds nothing that differs between two runs of one seed.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -128,16 +129,33 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NegativeSeed",
                     {"--race", "japan3", "--seed", "-1"},
                     "drift_game: --seed: \"-1\" is no whole number in 0..2147483647"},
-        RefusedCase{"RaceOptionWithoutARace", {"--seed", "3"}, "drift_game: --seed belongs to a race: give --race TRACK too"},
+        RefusedCase{"ScriptedRaceOptionWithoutARace",
+                    {"--seed", "3"},
+                    "drift_game: --seed belongs to the scripted race: give --race TRACK too"},
+        RefusedCase{"RaceOptionWhenHeadless",
+                    {"--car", "3"},
+                    "drift_game: --car belongs to a race, which --headless does not run without --race TRACK"},
+        RefusedCase{"PlayersTrackWhenHeadless",
+                    {"--track", "japan2"},
+                    "drift_game: --track belongs to a race, which --headless does not run without --race TRACK"},
+        RefusedCase{"PlayersTrackWithARace",
+                    {"--race", "japan3", "--track", "japan2"},
+                    "drift_game: --track chooses the player's track; --race names its own"},
+        RefusedCase{"UnknownPlayersTrack",
+                    {"--track", "monaco"},
+                    "drift_game: --track: unknown track \"monaco\" (valid: canyon2 (track_5)"},
         RefusedCase{"WindowWidthTooSmall",
                     {"--width", "10"},
                     "drift_game: --width: \"10\" is no whole number of pixels in 64..16384"},
         RefusedCase{"WindowOptionWhenHeadless",
                     {"--fullscreen"},
-                    "drift_game: --fullscreen sets the window, which --headless does not open"},
-        RefusedCase{"WindowOptionWithARace",
-                    {"--race", "japan3", "--height", "600"},
-                    "drift_game: --height sets the window, which a race does not open"}),
+                    "drift_game: --fullscreen needs the window, which --headless does not open"},
+        RefusedCase{"WindowOptionWithAHeadlessRace",
+                    {"--race", "japan3", "--headless", "--height", "600"},
+                    "drift_game: --height needs the window, which --headless does not open"},
+        RefusedCase{"InputScriptWhenHeadless",
+                    {"--input-script", "keys.txt"},
+                    "drift_game: --input-script needs the window, which --headless does not open"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriftGameTest, AHeadlessRaceReachesTheResultsAndOneSeedPrintsTheSameTwice) {
@@ -179,7 +197,7 @@ TEST_P(HelpSwitch, PrintsTheUsageAndStartsNothing) {
     const ProgramRun run = Game({GetParam()});
 
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_THAT(run.out, HasSubstr("usage: drift_game [--headless | --width W --height H --fullscreen]"));
+    EXPECT_THAT(run.out, HasSubstr("usage: drift_game [--track TRACK] [--car CAR]"));
     EXPECT_THAT(run.err, Not(HasSubstr("unknown argument")));
     EXPECT_FALSE(fs::exists(DefaultDataFolder()));
 }
@@ -204,9 +222,9 @@ TEST_F(DriftGameTest, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
     EXPECT_TRUE(HoldsSavedData(Path("saves")));
 }
 
-TEST_F(DriftGameTest, InAWindowTheStartUpRunsUntilTheGameIsToldToQuitAndThenSaves) {
+TEST_F(DriftGameTest, InAWindowThePlayersRaceRunsUntilTheGameIsToldToQuitAndThenSaves) {
     // SDL turns the termination signal into a quit, as closing the window is; it arrives while
-    // the start-up runs or while the window shows, and either way the game quits and saves.
+    // the start-up runs or while the race shows, and either way the game quits and saves.
     const ProgramRun run = Run(DRIFT_WITH_XVFB,
                                {"timeout", "-s", "TERM", "--preserve-status", "5", DRIFT_GAME_PROGRAM, "--data-dir",
                                 "saves", "--width", "320", "--height", "200"},
@@ -217,6 +235,92 @@ TEST_F(DriftGameTest, InAWindowTheStartUpRunsUntilTheGameIsToldToQuitAndThenSave
     EXPECT_THAT(run.out, HasSubstr("screen:         320 x 200"));
     EXPECT_TRUE(HoldsSavedData(Path("saves")));
 }
+
+/// A key script that holds Space from the start, which skips the race's intro as soon as it
+/// shows, and lets go of it when the race starts.
+constexpr const char* kSkipTheIntro = "0 press Space\ngo+0 release Space\n";
+
+/// A number the output prints after `label` ("SESSION.STAT.TOP_SPEED = "), or -1.
+int PrintedNumber(const std::string& out, const std::string& label) {
+    const std::size_t at = out.find(label);
+    return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + label.size());
+}
+
+// The whole way of a key: from a file into SDL's queue, through the window's driver and the
+// SDL input back-end to the input hub, the keyboard back-end and the player's car.
+TEST_F(DriftGameTest, KeysFromAScriptDriveThePlayersRaceToItsResultAndEscapeThenQuits) {
+    std::ofstream(Path("keys.txt")) << kSkipTheIntro
+                                    << "go+0 press Up\n"
+                                       "go+3 release Up\n"
+                                       "results+0.5 press Escape\n"
+                                       "results+0.7 release Escape\n";
+
+    const ProgramRun run = Run(DRIFT_WITH_XVFB,
+                               {DRIFT_GAME_PROGRAM, "--data-dir", "saves", "--input-script", "keys.txt", "--mode",
+                                "career", "--race-time", "3", "--width", "160", "--height", "100"},
+                               {{"LSAN_OPTIONS", DRIFT_LSAN_DISPLAY_OPTIONS}, {"GALLIUM_DRIVER", "softpipe"}});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("race:      japan3 (track_3), career, car "));
+    EXPECT_THAT(run.out, HasSubstr(", driven by the player, wall clock\n"));
+    EXPECT_THAT(run.out, HasSubstr("end:       Game Time Up\n"));
+    EXPECT_THAT(run.out, HasSubstr("results:   loaded (scene \"race_results\" active)\n"));
+    EXPECT_THAT(run.out, HasSubstr("   1 GameIntro          at     0.333 for     0.333\n")) << "skipped at once";
+    EXPECT_GT(PrintedNumber(run.out, "SESSION.STAT.TOP_SPEED = "), 20) << "the up arrow drove the car";
+    EXPECT_THAT(run.out, HasSubstr("log:       0 errors"));
+    EXPECT_THAT(run.out, ::testing::EndsWith("Escape (or closing the window) quits.\n"));
+    EXPECT_TRUE(HoldsSavedData(Path("saves")));
+}
+
+TEST_F(DriftGameTest, TheScriptedRaceShowsInTheWindowAndEndsWithItsResults) {
+    fs::create_directories(Path("tmp"));
+    std::ofstream(Path("keys.txt")) << kSkipTheIntro;
+
+    const ProgramRun run = Run(DRIFT_WITH_XVFB,
+                               {DRIFT_GAME_PROGRAM, "--race", "japan3", "--race-time", "3", "--input-script",
+                                "keys.txt", "--width", "160", "--height", "100"},
+                               {{"LSAN_OPTIONS", DRIFT_LSAN_DISPLAY_OPTIONS}, {"GALLIUM_DRIVER", "softpipe"},
+                                {"TMPDIR", Path("tmp")}});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr(", skill 0.500, seed 0, wall clock\n"));
+    EXPECT_THAT(run.out, HasSubstr("results:   loaded (scene \"race_results\" active)\n"));
+    EXPECT_TRUE(fs::is_empty(Path("tmp"))) << "the race's temporary data folder is removed";
+    EXPECT_FALSE(fs::exists(DefaultDataFolder()));
+}
+
+struct BadScriptCase {
+    const char* name;
+    /// Written to keys.txt when not null.
+    const char* script;
+    /// The message: these texts around the script's full path.
+    const char* before;
+    const char* after;
+    friend void PrintTo(const BadScriptCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class BadInputScript : public DriftGameTest, public ::testing::WithParamInterface<BadScriptCase> {};
+
+TEST_P(BadInputScript, IsRefusedBeforeAnyWindowOpens) {
+    const BadScriptCase& c = GetParam();
+    fs::create_directories(Path("start"));
+    if (c.script) std::ofstream(Path("start/keys.txt")) << c.script;
+
+    // No display: a window would say so; a refused script stops before that.
+    const ProgramRun run = Run(DRIFT_GAME_PROGRAM, {"--input-script", "keys.txt"},
+                               {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, "start");
+
+    ExpectRefused(run, std::string("drift_game: --input-script") + c.before + Path("start/keys.txt") + c.after);
+    EXPECT_THAT(run.err, Not(HasSubstr("display")));
+    EXPECT_FALSE(fs::exists(DefaultDataFolder()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DriftGame, BadInputScript,
+    ::testing::Values(BadScriptCase{"Missing", nullptr, ": \"", "\" cannot be read; not starting"},
+                      BadScriptCase{"UnknownKey", "0 press Up\n1 press Turbo\n", " \"",
+                                    "\": line 2: unknown key \"Turbo\" (SDL's key names"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A folder below a regular file cannot be made, not even by root (the tests run as root).
 TEST_F(DriftGameTest, AFolderThatCannotBeWrittenEndsWithNothingSavedAndAFailure) {

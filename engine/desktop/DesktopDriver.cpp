@@ -9,6 +9,8 @@
 #include "engine/desktop/GlRenderBackend.h"
 #include "engine/desktop/ImGuiBackend.h"
 #include "engine/desktop/PngDecoder.h"
+#include "engine/desktop/SdlInput.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/GuiSystem.h"
 
@@ -126,6 +128,8 @@ DesktopDriver::Opening DesktopDriver::Open(const DesktopOptions& options) {
     RenderSystem::Get().SetBackend(std::move(renderer));
     self->m_gui = std::make_unique<ImGuiBackend>(window, context);
     GuiSystem::Get().SetBackend(self->m_gui.get());
+    self->m_input = std::make_unique<SdlInput>();
+    Input::SetBackend(self->m_input.get());
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     Screen::SetResolution(w, h);
@@ -136,6 +140,8 @@ DesktopDriver::Opening DesktopDriver::Open(const DesktopOptions& options) {
 }
 
 DesktopDriver::~DesktopDriver() {
+    if (&Input::Backend() == m_input.get()) Input::SetBackend(nullptr);
+    m_input.reset();
     if (&GuiSystem::Get().Backend() == m_gui.get()) GuiSystem::Get().SetBackend(nullptr);
     // The back-end frees its GPU objects, so it goes while the context is still current.
     if (Renderer()) RenderSystem::Get().SetBackend(nullptr);
@@ -157,11 +163,12 @@ void DesktopDriver::PollEvents() {
 
 void DesktopDriver::Handle(const SDL_Event& event) {
     const bool guiWantsIt = &GuiSystem::Get().Backend() == m_gui.get() && m_gui->ProcessEvent(event);
+    // A release always goes through, so that no key stays held for the game.
+    const bool press = event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEBUTTONDOWN;
+    if (!(guiWantsIt && press)) m_input->Handle(event);
+    if (m_escapeQuits && !guiWantsIt && SdlInput::IsEscapePress(event)) Application::Quit();
     switch (event.type) {
     case SDL_QUIT: Application::Quit(); break;
-    case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE && !guiWantsIt) Application::Quit();
-        break;
     case SDL_WINDOWEVENT:
         if (event.window.windowID != SDL_GetWindowID(m_window)) break;
         switch (event.window.event) {
@@ -211,17 +218,22 @@ void DesktopDriver::Present() {
 }
 
 void DesktopDriver::Run() {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    while (!Runtime::Get().QuitRequested()) {
-        const Clock::time_point start = Clock::now();
-        const double seconds = std::chrono::duration<double>(start - last).count();
-        last = start;
-        if (!Frame(seconds)) break;
-        int target = Time::TargetFrameRate();
-        if (target <= 0 && !m_vsync) target = kDefaultFrameRate;
-        if (target > 0) std::this_thread::sleep_until(start + std::chrono::duration<double>(1.0 / target));
+    while (Step()) {
     }
+}
+
+std::optional<double> DesktopDriver::Step() {
+    using Clock = std::chrono::steady_clock;
+    if (Runtime::Get().QuitRequested()) return std::nullopt;
+    const Clock::time_point start = Clock::now();
+    const double now = std::chrono::duration<double>(start.time_since_epoch()).count();
+    const double seconds = m_lastStep ? now - *m_lastStep : 0.0;
+    m_lastStep = now;
+    if (!Frame(seconds)) return std::nullopt;
+    int target = Time::TargetFrameRate();
+    if (target <= 0 && !m_vsync) target = kDefaultFrameRate;
+    if (target > 0) std::this_thread::sleep_until(start + std::chrono::duration<double>(1.0 / target));
+    return seconds;
 }
 
 } // namespace engine

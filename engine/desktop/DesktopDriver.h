@@ -9,11 +9,15 @@
 // where it cannot, and whenever Time::TargetFrameRate() is above 0, frames are paced to the
 // target rate (60 when none is set).
 // Events: a resize sets Screen (which raises Screen::SizeChanged; cameras follow their
-// target's aspect), closing the window or Escape is an application quit, losing focus raises
-// focus(false) then pause(true), regaining it pause(false) then focus(true).
+// target's aspect), closing the window is an application quit, and so is Escape (the key or a
+// pad's Back) while SetEscapeQuits holds; losing focus raises focus(false) then pause(true),
+// regaining it pause(false) then focus(true). The input events go to the SDL input back-end,
+// installed while the driver lives; presses the debug GUI takes (a click on one of its windows,
+// typing into its text field) do not reach the game.
 // One driver at a time; main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -23,6 +27,7 @@ namespace engine {
 
 class GlRenderBackend;
 class ImGuiBackend;
+class SdlInput;
 
 struct DesktopOptions {
     /// Window size in pixels (the whole screen's with fullscreen).
@@ -57,17 +62,27 @@ public:
     DesktopDriver(const DesktopDriver&) = delete;
     DesktopDriver& operator=(const DesktopDriver&) = delete;
 
-    /// Runs frames on the real clock until the application quits (window closed, Escape,
-    /// Application::Quit).
+    /// Runs frames on the real clock until the application quits (window closed, Escape while
+    /// it quits, Application::Quit).
     void Run();
+    /// One frame of Run: the real seconds since the previous one (0 for the first), then paced
+    /// to the display or the target frame rate. The seconds it ran, or nothing once a quit was
+    /// requested.
+    std::optional<double> Step();
     /// One frame of `realSeconds` (tests drive the virtual clock through it): events, tick,
     /// GUI, present. False once a quit was requested.
     bool Frame(double realSeconds);
     /// Handles the window events waiting, without a frame.
     void PollEvents();
+    /// Whether Escape (the key or a pad's Back) quits the application; true from the start. A
+    /// game that reads Escape itself (to pause a race) turns it off.
+    void SetEscapeQuits(bool quits) { m_escapeQuits = quits; }
+    bool EscapeQuits() const { return m_escapeQuits; }
 
     /// The render back-end while it is installed; nullptr after the runtime's reset replaced it.
     GlRenderBackend* Renderer() const;
+    /// The input back-end fed by the window's events.
+    SdlInput& InputDevices() const { return *m_input; }
     SDL_Window* Window() const { return m_window; }
     /// "4.5 (Core Profile) Mesa ..." and the renderer's name.
     const std::string& GlDescription() const { return m_glDescription; }
@@ -83,11 +98,14 @@ private:
     void* m_context = nullptr;
     GlRenderBackend* m_renderer = nullptr; // owned by the render system
     std::unique_ptr<ImGuiBackend> m_gui;
+    std::unique_ptr<SdlInput> m_input;
+    std::optional<double> m_lastStep; // seconds on the steady clock
     std::string m_glDescription;
     bool m_vsync = false;
     bool m_shown = false;
     bool m_visible = true;
     bool m_reportedSwapError = false;
+    bool m_escapeQuits = true;
 };
 
 } // namespace engine

@@ -22,7 +22,9 @@ public:
     ImGuiBackend(const ImGuiBackend&) = delete;
     ImGuiBackend& operator=(const ImGuiBackend&) = delete;
 
-    /// The window's input, for ImGui's widgets; true when ImGui wants the mouse or keyboard.
+    /// The window's input, for ImGui's widgets; true when ImGui takes this event: a mouse
+    /// event while it wants the mouse (over one of its windows), a key or text while it wants
+    /// the keyboard (a text field has the focus).
     bool ProcessEvent(const SDL_Event& event);
     /// Draws the pass that ran into the current framebuffer; nothing when no pass began.
     void Render();

@@ -122,7 +122,9 @@ constexpr int kFingerIdRestPolls = 2;
 
 } // namespace
 
-SdlInput::SdlInput() {
+SdlInput::SdlInput(bool takesEvents) : m_takesEvents(takesEvents) {
+    // The queue the events come through (the window's video subsystem has it up already).
+    m_eventsStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     // Pads and sensors are extras: the keyboard, mouse and fingers work without them.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("Input: SDL's game-controller layer did not start (") + SDL_GetError() +
@@ -158,6 +160,7 @@ SdlInput::~SdlInput() {
     for (SDL_Sensor* sensor : m_sensors) SDL_SensorClose(sensor);
     if (m_sensorsStarted) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (m_padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (m_eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 void SdlInput::Queue(Report::Kind kind, int code, Vector3 value, Vector3 extra, std::string text) {
@@ -483,6 +486,7 @@ void SdlInput::EditKeyboard(InputState& state, const Report& report) {
 
 void SdlInput::Poll(InputState& state) {
     using Kind = Report::Kind;
+    if (m_takesEvents) PumpEvents();
     for (const Report& r : m_pending) {
         const Vector2 point(r.value.x, r.value.y);
         switch (r.kind) {

@@ -33,8 +33,10 @@
 //               Escape dismisses it
 //
 // Events SDL makes up for another device (mouse events from a finger, touches from the
-// mouse) are left out, so each press is reported once. Main thread only; needs SDL's video
-// subsystem up (the window's, or SDL's "dummy" driver without a display).
+// mouse) are left out, so each press is reported once. Without a window driver (tests,
+// benchmarks) the back-end takes SDL's events itself at each poll. SDL's text input needs its
+// video subsystem (the window's, or the "dummy" driver without a display); without it the
+// typed text still arrives from the events. Main thread only.
 
 #include "engine/input/InputBackend.h"
 #include "engine/input/InputState.h"
@@ -56,8 +58,9 @@ namespace engine {
 class SdlInput final : public InputBackend {
 public:
     /// Starts SDL's game-controller and sensor subsystems, opens the pads and sensors already
-    /// there and reports them, with the device model, at the first poll.
-    SdlInput();
+    /// there and reports them, with the device model, at the first poll. With `takesEvents`
+    /// (no window driver takes SDL's events) each poll first takes the events waiting.
+    explicit SdlInput(bool takesEvents = false);
     /// Closes the pads and sensors and stops the subsystems it started.
     ~SdlInput() override;
     SdlInput(const SdlInput&) = delete;
@@ -172,6 +175,8 @@ private:
     std::array<float, InputState::kAxisCount> m_reportedAxes{};
     Vector3 m_gravity;
     Vector3 m_rotationRate;
+    bool m_takesEvents = false;
+    bool m_eventsStarted = false;
     bool m_padsStarted = false;
     bool m_sensorsStarted = false;
     bool m_gyroEnabled = false;

@@ -2,7 +2,9 @@
 // the car park's own race controller and display with the touch controls, and the devices
 // scripted through the engine's headless input. The keyboard and a game pad accelerate and
 // steer the car, pause and resume the race and change the camera mode; tilting the device
-// steers while a finger (the desktop mouse) holds the gas pedal.
+// steers while a finger (the desktop mouse) holds the gas pedal. Then the desktop's devices
+// through SDL: key events in SDL's queue and a game pad plugged in and out during the race
+// (SDL's virtual controller), read by the SDL input back-end.
 
 #include "devtools/CHEATS.h"
 #include "devtools/RaceRunner.h"
@@ -12,6 +14,8 @@
 #include "foundation/VxCore.h"
 #include "foundation/testing/GameTest.h"
 #include "input/PedalController.h"
+#include "input/VxControllerJoystickBase.h"
+#include "input/VxInput.h"
 #include "race/CameraFollow.h"
 #include "race/GameController.h"
 #include "screens_race/HUDController.h"
@@ -27,15 +31,19 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneFile.h"
+#include "engine/desktop/SdlInput.h"
 #include "engine/input/HeadlessInput.h"
+#include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -267,6 +275,111 @@ TEST_F(TrackInputTest, TiltingTheDeviceSteersTheCar) {
     EXPECT_FLOAT_EQ(car->Steer(), 0.0f);
     input.ReleaseMouseButton(0);
     Frame(kFrameReal);
+}
+
+/// The SDL input back-end in place of the headless one, taking SDL's events at each poll (no
+/// window, so no video subsystem either).
+class SdlTrackInputTest : public TrackInputTest {
+protected:
+    void SetUp() override {
+        TrackInputTest::SetUp();
+        input = std::make_unique<engine::SdlInput>(true);
+        engine::Input::SetBackend(input.get());
+    }
+    void TearDown() override {
+        if (pad) Unplug();
+        engine::Input::SetBackend(nullptr);
+        input.reset();
+        TrackInputTest::TearDown();
+    }
+
+    static void Key(SDL_Keycode key, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    void Plug() {
+        padIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                             SDL_CONTROLLER_BUTTON_MAX, 0);
+        pad = SDL_JoystickOpen(padIndex);
+        ASSERT_NE(pad, nullptr) << SDL_GetError();
+    }
+    void Unplug() {
+        SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(padIndex);
+        pad = nullptr;
+    }
+    void PadButton(SDL_GameControllerButton button, bool down) const { SDL_JoystickSetVirtualButton(pad, button, down); }
+    /// A pad button pressed for one frame and released in the next.
+    void TapPad(SDL_GameControllerButton button) {
+        PadButton(button, true);
+        Frame(kFrameReal);
+        PadButton(button, false);
+        Frame(kFrameReal);
+    }
+    static eControllerType Current() {
+        const VxControllerBase* current = VxInput::Instance()->CurrentController();
+        return current ? current->Type() : eControllerType::qty;
+    }
+    /// Frames until the hub's current back-end is of `type`, at most `limit`; how many it took.
+    int FramesUntilCurrent(eControllerType type, int limit) {
+        int frames = 0;
+        while (Current() != type && frames < limit) {
+            Frame(kFrameReal);
+            ++frames;
+        }
+        return frames;
+    }
+
+    std::unique_ptr<engine::SdlInput> input;
+    SDL_Joystick* pad = nullptr;
+    int padIndex = -1;
+};
+
+TEST_F(SdlTrackInputTest, APadPluggedInDuringTheRaceTakesOverAtTheNextPollAndUnpluggedHandsBackToTheKeyboard) {
+    StartRace();
+    Key(SDLK_UP, true);
+    Drive(2.0);
+    ASSERT_EQ(Current(), eControllerType::Keyboard);
+    ASSERT_GT(car->MySpeed(), 5.0f) << "the up arrow accelerates";
+    Key(SDLK_UP, false);
+    Frame(kFrameReal);
+
+    Plug();
+    Frame(kFrameReal);
+    EXPECT_EQ(engine::Input::GetJoystickNames().size(), 1u) << "the engine lists the pad at once";
+    const int frames = FramesUntilCurrent(eControllerType::HID, VxControllerJoystickBase::m_updateTotalCnt + 1);
+    EXPECT_EQ(Current(), eControllerType::HID);
+    EXPECT_LE(frames, VxControllerJoystickBase::m_updateTotalCnt) << "taken up at the pad back-end's next poll";
+
+    // The pad drives: south accelerates, the stick steers, Start pauses and resumes.
+    PadButton(SDL_CONTROLLER_BUTTON_A, true);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    Drive(0.5);
+    EXPECT_LT(car->Steer(), 0.0f) << "the stick held left";
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    Drive(2.0);
+    EXPECT_GT(car->MySpeed(), 5.0f);
+    PadButton(SDL_CONTROLLER_BUTTON_A, false);
+    Frame(kFrameReal);
+    TapPad(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(IsIn(GameState::GamePaused));
+    TapPad(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(IsIn(GameState::GameRunning));
+
+    Unplug();
+    Frame(kFrameReal);
+    EXPECT_TRUE(engine::Input::GetJoystickNames().empty());
+    FramesUntilCurrent(eControllerType::Keyboard, VxControllerJoystickBase::m_updateTotalCnt + 1);
+    EXPECT_EQ(Current(), eControllerType::Keyboard) << "the keyboard takes over";
+    EXPECT_TRUE(IsIn(GameState::GameRunning)) << "the race goes on";
+    Key(SDLK_ESCAPE, true);
+    Frame(kFrameReal);
+    Key(SDLK_ESCAPE, false);
+    Frame(kFrameReal);
+    EXPECT_TRUE(IsIn(GameState::GamePaused)) << "Escape pauses";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 } // namespace race_input_test

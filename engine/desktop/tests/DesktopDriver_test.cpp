@@ -1,10 +1,14 @@
-// The window's events reach the engine: size, quit, focus; and the context it opened.
+// The window's events reach the engine: size, quit, focus, the input devices; and the context
+// it opened.
 
 #include "engine/desktop/tests/DisplayTest.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Application.h"
+#include "engine/desktop/SdlInput.h"
+#include "engine/input/HeadlessInput.h"
+#include "engine/input/Input.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -35,6 +39,13 @@ protected:
         event.window.event = windowEvent;
         event.window.data1 = data1;
         event.window.data2 = data2;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    void Key(SDL_Keycode key, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = SDL_GetWindowID(driver->Window());
+        event.key.keysym.sym = key;
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
 };
@@ -85,6 +96,36 @@ TEST_F(DesktopDriverTest, LosingAndRegainingFocusRaiseFocusAndPause) {
     Push(SDL_WINDOWEVENT_FOCUS_GAINED);
     Draw();
     EXPECT_EQ(probe->heard, "blur;pause;resume;focus;");
+}
+
+TEST_F(DesktopDriverTest, InputEventsReachTheGameAndEscapeQuitsOnlyWhileTheGameLetsIt) {
+    ASSERT_EQ(&Input::Backend(), &driver->InputDevices());
+    driver->SetEscapeQuits(false); // a race: Escape pauses it
+    Key(SDLK_ESCAPE, true);
+    EXPECT_TRUE(driver->Frame(1.0 / 60.0));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    Key(SDLK_ESCAPE, false);
+    Draw();
+
+    // SDL drops a pad's input while no window of the program has the focus, as the test's
+    // hidden window has not.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    Draw();
+    EXPECT_EQ(Input::GetJoystickNames().size(), 1u);
+    driver->SetEscapeQuits(true);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_BACK, 1); // reported as Escape
+    EXPECT_FALSE(driver->Frame(1.0 / 60.0));
+    EXPECT_TRUE(Runtime::Get().QuitRequested());
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+
+    driver.reset();
+    EXPECT_EQ(&Input::Backend(), &HeadlessInput::Instance());
 }
 
 TEST(DesktopDriverWithoutDisplayTest, SaysThereIsNoDisplayAndChangesNothing) {

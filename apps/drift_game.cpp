@@ -165,8 +165,8 @@ private:
     std::optional<double> m_sinceResults;
 };
 
-/// Opens the window unless headless: nullptr headless or without a display (said in one line);
-/// false when the display gives no window the game can draw in (said too).
+/// Opens the window unless headless: the driver, or nullptr headless or without a display (said
+/// in one line); nothing when the display gives no window the game can draw in (said too).
 std::optional<std::unique_ptr<engine::DesktopDriver>> OpenWindow(bool headless, const engine::DesktopOptions& window) {
     if (headless) return std::unique_ptr<engine::DesktopDriver>();
     engine::DesktopDriver::Opening opening = engine::DesktopDriver::Open(window);

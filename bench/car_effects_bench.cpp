@@ -26,6 +26,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "bench/BenchDataFolder.h"
+#include "bench/BenchTrackRace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,12 +62,7 @@ BENCHMARK(BM_SkidmarksRebuildFullRing)->Unit(benchmark::kMicrosecond);
 
 void BM_CarUpdateEffects(benchmark::State& state) {
     drift::bench::BenchDataFolder folder{"drift-car-effects-bench"};
-    engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
-    CONST::DEVICE_CLASS = drift::content::CarContent::kDesktopClass;
-    CONST::TRACK_TYPE = eTrack::alps1; // with the snow emitters
-    GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
-    engine::Time::SetFixedDeltaTime(0.02f);
-    engine::Time::SetTimeScale(2.0f);
+    drift::bench::UseRaceSettings(eTrack::alps1); // with the snow emitters
 
     carController* car = nullptr;
     {

@@ -110,12 +110,7 @@ bool PlaceCar(const ChaseScene& scene, bool beside) {
 void BM_ChaseCameraFrame(benchmark::State& state) {
     const bool beside = state.range(0) != 0;
     drift::bench::BenchDataFolder folder{"drift-chase-camera-bench"};
-    engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
-    CONST::DEVICE_CLASS = drift::content::CarContent::kDesktopClass;
-    CONST::TRACK_TYPE = eTrack::alps3;
-    GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
-    engine::Time::SetFixedDeltaTime(0.02f);
-    engine::Time::SetTimeScale(2.0f);
+    drift::bench::UseRaceSettings(eTrack::alps3);
 
     const ChaseScene scene = BuildScene();
     if (!scene.error.empty()) {

@@ -42,13 +42,8 @@ namespace {
 
 void BM_PlayerCarPhysicsStep(benchmark::State& state) {
     drift::bench::BenchDataFolder folder{"drift-player-car-bench"};
-    engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
-    CONST::DEVICE_CLASS = drift::content::CarContent::kDesktopClass;
-    CONST::TRACK_TYPE = eTrack::alps3;
-    GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
+    drift::bench::UseRaceSettings(eTrack::alps3);
     GAME_SETTINGS::SetSteeringType(eSteeringType::virtual_wheel);
-    engine::Time::SetFixedDeltaTime(0.02f);
-    engine::Time::SetTimeScale(2.0f);
 
     carController* car = nullptr;
     {

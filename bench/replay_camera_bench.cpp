@@ -36,6 +36,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "bench/BenchDataFolder.h"
+#include "bench/BenchTrackRace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,12 +89,7 @@ ReplayCameraController* MakeReplay(carController*& car) {
 
 void BM_ReplayDirectorStepWithTheNearestTrackCamera(benchmark::State& state) {
     drift::bench::BenchDataFolder folder{"drift-replay-camera-bench"};
-    engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
-    CONST::DEVICE_CLASS = drift::content::CarContent::kDesktopClass;
-    CONST::TRACK_TYPE = eTrack::alps3;
-    GameManager::Instance().SetPlayMode(ePlayMode::playmode_career);
-    engine::Time::SetFixedDeltaTime(0.02f);
-    engine::Time::SetTimeScale(2.0f);
+    drift::bench::UseRaceSettings(eTrack::alps3);
 
     carController* car = nullptr;
     ReplayCameraController* director = MakeReplay(car);

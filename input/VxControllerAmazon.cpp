@@ -17,13 +17,7 @@ VxControllerAmazon::VxControllerAmazon()
 
 void VxControllerAmazon::Update() {
     if (!PollDevice()) return;
-    if (Input::GetKeyUp(m_okButton) || Input::GetKeyUp(m_selectButton))
-        OnOk();
-    else if (Input::GetKeyUp(m_cancelButton))
-        OnCancel();
-    if (GetKeyUp(eKey::Action4) || Input::GetKeyUp(KeyCode::Menu)) OnStart();
-    for (eAxis axis : {eAxis::Axis0, eAxis::Axis1, eAxis::Axis4, eAxis::Axis5})
-        ProcessAxisInput(axis, GetAxis(axis), c_navigationDeadZone);
+    RaiseButtonEvents(Input::GetKeyUp(m_selectButton), Input::GetKeyUp(KeyCode::Menu));
     RaiseNavigation({eAxis::Axis0, eAxis::Axis4}, {eAxis::Axis1, eAxis::Axis5});
 }
 

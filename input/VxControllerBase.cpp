@@ -1,5 +1,6 @@
 #include "input/VxControllerBase.h"
 
+#include "engine/bridge/AndroidJavaClass.h"
 #include "engine/input/Input.h"
 
 #include <cmath>
@@ -27,6 +28,10 @@ VxControllerBase::VxControllerBase() {
     // An empty name is an axis that always reads 0, without asking the platform.
     for (std::size_t i = 0; i < m_defaultAxisIndices.size(); ++i)
         m_defaultAxisIndices[i] = arDefaultAxisNames[i].empty() ? -1 : engine::Input::AxisIndex(arDefaultAxisNames[i]);
+}
+
+engine::AndroidJavaObject VxControllerBase::CurrentActivity() {
+    return engine::AndroidJavaClass(std::string(c_playerClassName)).GetStatic<engine::AndroidJavaObject>("currentActivity");
 }
 
 bool VxControllerBase::GetKey(vxinput::eKey key) const {

@@ -7,6 +7,7 @@
 #include "input/VxInputEnums.h"
 #include "input/eControllerType.h"
 
+#include "engine/bridge/AndroidJavaObject.h"
 #include "engine/core/Event.h"
 #include "engine/input/KeyCode.h"
 
@@ -36,6 +37,11 @@ public:
     static const std::array<std::string, 10> arDefaultAxisNames;
     /// An axis deflected strictly beyond this counts as activity.
     static constexpr float VXINPUT_MIN_AXIS_FOR_ACTIVITY = 0.25f;
+    /// The Java class whose static "currentActivity" is the running Android activity.
+    static constexpr std::string_view c_playerClassName = "org.driftracer.engine.Player";
+    /// The running Android activity through the Java bridge; the null object without one
+    /// (every platform but Android).
+    static engine::AndroidJavaObject CurrentActivity();
 
     // ---- What each back-end says of itself ----
     /// The enumerator name of Type().

@@ -16,13 +16,7 @@ VxControllerHIDJoystick::VxControllerHIDJoystick()
 
 void VxControllerHIDJoystick::Update() {
     if (!PollDevice()) return;
-    if (Input::GetKeyUp(m_okButton))
-        OnOk();
-    else if (Input::GetKeyUp(m_cancelButton))
-        OnCancel();
-    if (GetKeyUp(eKey::Action4)) OnStart();
-    ProcessAxisInput(eAxis::Axis0, GetAxis(eAxis::Axis0), c_navigationDeadZone);
-    ProcessAxisInput(eAxis::Axis1, GetAxis(eAxis::Axis1), c_navigationDeadZone);
+    RaiseButtonEvents();
     RaiseNavigation({eAxis::Axis0}, {eAxis::Axis1});
 }
 

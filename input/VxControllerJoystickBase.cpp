@@ -58,7 +58,10 @@ void VxControllerJoystickBase::ProcessAxisInput(eAxis axis, float value, float d
 
 bool VxControllerJoystickBase::PollDevice() {
     if (engine::Input::GetKeyUp(engine::KeyCode::Escape)) OnDeviceBack();
+    return PollJoystickList();
+}
 
+bool VxControllerJoystickBase::PollJoystickList() {
     if (--m_updateCnt < 1) {
         m_updateCnt = m_updateTotalCnt;
         // The list counts by its entries: a pad that reports an empty name is still a pad.
@@ -79,8 +82,18 @@ float VxControllerJoystickBase::SumAxes(int first, int second, float sign) {
     return std::clamp(engine::Input::GetAxis(first) + sign * engine::Input::GetAxis(second), -1.0f, 1.0f);
 }
 
+void VxControllerJoystickBase::RaiseButtonEvents(bool alsoOk, bool alsoStart) {
+    if (engine::Input::GetKeyUp(m_okButton) || alsoOk)
+        OnOk();
+    else if (engine::Input::GetKeyUp(m_cancelButton))
+        OnCancel();
+    if (GetKeyUp(vxinput::eKey::Action4) || alsoStart) OnStart();
+}
+
 void VxControllerJoystickBase::RaiseNavigation(std::initializer_list<eAxis> horizontal,
                                                std::initializer_list<eAxis> vertical) {
+    for (std::initializer_list<eAxis> axes : {horizontal, vertical})
+        for (eAxis axis : axes) ProcessAxisInput(axis, GetAxis(axis), c_navigationDeadZone);
     // Several axes pushed in one frame (the Fire TV's d-pad moves two) give one event.
     const auto pushed = [this](std::initializer_list<eAxis> axes, auto beyond) {
         return std::any_of(axes.begin(), axes.end(),

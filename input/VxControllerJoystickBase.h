@@ -58,14 +58,21 @@ protected:
     explicit VxControllerJoystickBase(std::initializer_list<vxinput::eAxis> undefinedAtStart);
 
     /// The first steps of every frame: the Escape key released raises onDeviceBack (connected
-    /// or not); then the frame counter, and at a poll a joystick listed while disconnected
-    /// connects (the back-end becomes the hub's current one and raises onActive) and an empty
-    /// list while connected hands over to another back-end. Whether the back-end is connected.
+    /// or not); then PollJoystickList(). Whether the back-end is connected.
     bool PollDevice();
+    /// The frame counter, and at a poll a joystick listed while disconnected connects (the
+    /// back-end becomes the hub's current one and raises onActive) and an empty list while
+    /// connected hands over to another back-end. Whether the back-end is connected.
+    bool PollJoystickList();
     /// The sum of two axes by index (`sign` -1 subtracts the second), clamped to -1..1.
     static float SumAxes(int first, int second, float sign = 1.0f);
-    /// Navigation from the edge states: Left or else Right when one of `horizontal` is pushed
-    /// past the dead zone in this frame; Up or else Down from `vertical` (+1 is up).
+    /// The button events of a connected pad: the confirm button (or `alsoOk`) released raises
+    /// onOk, otherwise the cancel button released onCancel; Action4 released (or `alsoStart`)
+    /// raises onStart.
+    void RaiseButtonEvents(bool alsoOk = false, bool alsoStart = false);
+    /// Advances the edge states of the axes (dead zone 0.5), then navigation from them: Left
+    /// or else Right when one of `horizontal` is pushed past the dead zone in this frame; Up or
+    /// else Down from `vertical` (+1 is up).
     void RaiseNavigation(std::initializer_list<vxinput::eAxis> horizontal,
                          std::initializer_list<vxinput::eAxis> vertical);
 

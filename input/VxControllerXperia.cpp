@@ -3,7 +3,6 @@
 #include "foundation/PlayerPrefsExt.h"
 #include "input/VxInput.h"
 
-#include "engine/bridge/AndroidJavaClass.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/text/NumberFormat.h"
@@ -37,8 +36,7 @@ VxControllerXperia::VxControllerXperia() {
         mSonyEricssonDevice = 0;
     }
 
-    mActivity = engine::AndroidJavaClass(std::string(c_playerClassName))
-                    .GetStatic<engine::AndroidJavaObject>("currentActivity");
+    mActivity = CurrentActivity();
     if (mActivity) {
         const auto resources = mActivity.Call<engine::AndroidJavaObject>("getResources");
         if (resources) mCurrentConfig = resources.Call<engine::AndroidJavaObject>("getConfiguration");

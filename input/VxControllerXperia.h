@@ -14,8 +14,6 @@
 
 class VxControllerXperia : public VxControllerBase {
 public:
-    /// The Java class whose static "currentActivity" is the running activity.
-    static constexpr std::string_view c_playerClassName = "org.driftracer.engine.Player";
     /// Saved as 1 or 0 at creation: the device passed the model test.
     static constexpr std::string_view c_prefsKey = "SonyEricssonDevice";
 

@@ -10,6 +10,7 @@
 #include "services/tests/EtceteraStandIn.h"
 
 #include "engine/bridge/JavaBridge.h"
+#include "engine/bridge/JavaCall.h"
 #include "engine/data/Application.h"
 #include "engine/input/HeadlessInput.h"
 
@@ -62,6 +63,19 @@ struct EventLog {
         return taken;
     }
 
+    /// Binds the ten events of one back-end (one the hub does not create, among others).
+    void BindEventsOf(VxControllerBase& controller) {
+        controller.onOk.Bind(this, &EventLog::Ok);
+        controller.onCancel.Bind(this, &EventLog::Cancel);
+        controller.onStart.Bind(this, &EventLog::Start);
+        controller.onSelect.Bind(this, &EventLog::Select);
+        controller.onActive.Bind(this, &EventLog::Active);
+        controller.onInactive.Bind(this, &EventLog::Inactive);
+        controller.onDeviceMenu.Bind(this, &EventLog::Menu);
+        controller.onDeviceBack.Bind(this, &EventLog::Back);
+        controller.onNavigation.Bind(this, &EventLog::Navigate);
+        controller.onFocusChange.Bind(this, &EventLog::Focus);
+    }
     /// Binds the ten back-end events of every back-end the hub holds now.
     void BindBackEndEvents() {
         VxInput::BindOkEvent(this, &EventLog::Ok);
@@ -95,6 +109,15 @@ protected:
     static VxInput& MakeHub() {
         VxCore::Instance().Create();
         return *VxInput::INSTANCE.Get();
+    }
+    /// The Java bridge's current activity: an object of `activityClass` (its calls go to the
+    /// stand-in registered for that class).
+    static void RegisterCurrentActivity(const std::string& activityClass) {
+        engine::JavaBridge::Register(std::string(VxControllerBase::c_playerClassName), [activityClass](const auto& call) {
+            return call.kind == engine::JavaCallKind::GetStatic && call.member == "currentActivity"
+                       ? engine::JavaValue(engine::AndroidJavaObject::Existing(activityClass))
+                       : engine::JavaValue();
+        });
     }
     /// The back-ends' names in poll order.
     static std::vector<std::string> Names(const VxInput& hub) {

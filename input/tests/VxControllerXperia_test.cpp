@@ -24,11 +24,7 @@ class VxControllerXperiaTest : public HubTest {
 protected:
     void SetUp() override {
         HubTest::SetUp();
-        engine::JavaBridge::Register(std::string(VxControllerXperia::c_playerClassName), [](const JavaCall& call) {
-            return call.kind == JavaCallKind::GetStatic && call.member == "currentActivity"
-                       ? JavaValue(AndroidJavaObject::Existing("android.app.Activity"))
-                       : JavaValue();
-        });
+        RegisterCurrentActivity("android.app.Activity");
         engine::JavaBridge::Register("android.app.Activity", [](const JavaCall& call) {
             return call.member == "getResources" ? JavaValue(AndroidJavaObject::Existing("android.content.res.Resources"))
                                                  : JavaValue();

@@ -5,7 +5,8 @@
 // in every physics step the label shows the text in upper case with a cursor mark "|" that
 // blinks, 75 steps shown and 75 hidden. The caller ends the entry by writing done. Like the
 // on-screen keyboard's entry it switches the keyboard back-end's arrows-only navigation on
-// (letters then type instead of moving the menu highlight) and never off. At time scale 0 no
+// (letters then type instead of moving the menu highlight) and never off, so on the desktop,
+// where the hub holds that back-end, it lasts for the rest of the process. At time scale 0 no
 // physics step runs, so the cursor holds still. Main thread only.
 
 #include "engine/core/Component.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A hardware keyboard: on a desktop platform the hub adds it after the device's back-end, so a
 // player without a game pad can drive and use the menus. The action keys come from a map the
-// game can rebind; menu navigation follows the arrows (and W, A, S, D unless arrows-only while
-// a text is typed). Always available; its menu events come only while it is the hub's current
+// game can rebind; menu navigation follows the arrows (and W, A, S, D unless arrows-only, which
+// a text entry switches on). Always available; its menu events come only while it is the hub's current
 // back-end, which it becomes through the hub's activity pass. Main thread only.
 
 #include "input/VxControllerBase.h"
@@ -38,7 +38,8 @@ public:
     /// `code` becomes the key of `key` (KeyCode::None: no key). A key out of range is a
     /// logged warning and changes nothing.
     void BindAction(vxinput::eKey key, engine::KeyCode code);
-    /// On while a text is typed: letters then type instead of navigating.
+    /// Switched on when a text entry opens (KeyboardController, MobileKeyboardController) and
+    /// by nothing off again: letters then type instead of navigating.
     void OnlyNavWithArrows(bool onlyArrows) { m_onlyNavWithArrows = onlyArrows; }
     /// The key of `key` (KeyCode::None for none or out of range).
     engine::KeyCode KeyOf(vxinput::eKey key) const;

@@ -8,6 +8,7 @@
 #include "input/PedalController.h"
 #include "input/SteeringWheelController.h"
 #include "input/ThrottleController.h"
+#include "input/UIEditModeHandler.h"
 #include "input/VxInput.h"
 #include "race/GameController.h"
 #include "race/Timer.h"
@@ -97,8 +98,9 @@ void HUDController::Initialize() {
     UIBase::Initialize();
     if (!uiCamera.Get()) uiCamera = engine::UiManager::EnsureUICamera();
     engine::GameObject& root = *GetGameObject();
-    if (const engine::Camera* camera = uiCamera.Get()) {
+    if (engine::Camera* camera = uiCamera.Get()) {
         HUDTouchLayout::Build(root, *camera);
+        UIEditModeHandler::AddToDisplay(root);
         BuildDamageBar(root, *camera);
     } else {
         engine::Log::Error("HUDController.Initialize: no UI camera could be made; the touch controls find no layout "

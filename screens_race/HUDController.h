@@ -42,7 +42,8 @@ public:
     /// built by code calls Initialize itself once it has them.
     void Start() override;
     /// The screen's initialisation: releases the scene-change flag, gives the display a UI
-    /// camera when it has none, builds the touch controls' layout objects and the damage bar
+    /// camera when it has none, builds the touch controls' layout objects (the layout editor
+    /// places them, UIEditModeHandler::AddToDisplay) and the damage bar
     /// "HUD_DAMAGEBAR" below the display's object and adds the e-brake, wheel, throttle and
     /// pedal controls to it in that order, then the damage bar's controller when the display
     /// has none, takes the scene's pause menu (making one, "HUD_PAUSE_MENU", below the display

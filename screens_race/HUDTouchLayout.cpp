@@ -1,5 +1,8 @@
 #include "screens_race/HUDTouchLayout.h"
 
+#include "foundation/CONST.h"
+#include "input/UIEditModeHandler.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -10,55 +13,71 @@
 
 namespace {
 
-// One control: its parent (the hit rectangle's centre) and the pressed object on it.
-// Positions are in world units from the right (x > 0) or left (x < 0) edge of the view and
-// from its centre line (y); sizes are the pressed object's sprite size.
-struct Place {
-    const char* name;
-    float fromEdgeX;
-    float y;
+/// Sizes of the pressed objects' sprites, layout units.
+struct Size {
     float width;
     float height;
-    bool progressBar = false;
-    float turnDegrees = 0.0f;
 };
 
-constexpr Place kPlaces[] = {
-    {"EBRAKE", 10.0f, -7.0f, 2.5f, 2.5f},
-    {"GASPEDAL", 2.0f, -6.0f, 2.5f, 4.0f},
-    {"GASPEDAL_REVERSE_ARROW", 5.5f, -7.0f, 2.0f, 2.0f},
+/// A bar 6 long and 1.2 thick, turned upright, its centre this far above the throttle root;
+/// the reverse arrow this far below.
+constexpr Size kBar{6.0f, 1.2f};
+constexpr float kBarAbove = 0.8f;
+constexpr Size kThrottleArrow{1.5f, 1.0f};
+constexpr float kArrowBelow = 3.2f;
+
+engine::GameObject* Child(engine::GameObject& parent, const std::string& name, const engine::Vector3& local) {
+    engine::GameObject* child = engine::GameObject::Create(name);
+    child->GetTransform()->SetParent(parent.GetTransform(), false);
+    child->GetTransform()->SetLocalPosition(local);
+    return child;
+}
+
+void AddButton(engine::GameObject& object, Size size, engine::Camera& camera) {
+    auto* button = object.AddComponent<engine::ToggleButton>();
+    button->SetSize(size.width, size.height);
+    button->SetAnchor(engine::SpriteAnchor::MiddleCenter);
+    button->SetStates({"RELEASED", "PRESSED", "DISABLED"});
+    button->SetRenderCamera(&camera);
+}
+
+engine::GameObject* ControlRoot(engine::GameObject& layout, eEditControl control) {
+    // The editor's phone defaults; the editor itself places them for the device.
+    return Child(layout, UIEditModeHandler::RootName(control),
+                 UIEditModeHandler::DefaultPosition(control, CONST::GAME_UI, false));
+}
+
+void AddThrottle(engine::GameObject& layout, eEditControl control, const char* suffix, engine::Camera& camera) {
+    engine::GameObject* root = ControlRoot(layout, control);
+    engine::GameObject* barRoot = Child(*root, "THROTTLEBAR_ROOT", engine::Vector3(0.0f, kBarAbove, 0.0f));
+    engine::GameObject* barObject = Child(*barRoot, std::string("THROTTLEBAR_") + suffix, engine::Vector3::zero);
     // The bar fills from its left edge; a quarter turn makes it fill upwards.
-    {"THROTTLEBAR_A", 2.0f, -3.0f, 6.0f, 1.2f, true, 90.0f},
-    {"THROTTLE_REVERSE_ARROW_A", 5.5f, -7.0f, 1.5f, 1.0f},
-    {"THROTTLEBAR_B", 2.0f, -3.0f, 6.0f, 1.2f, true, 90.0f},
-    {"THROTTLE_REVERSE_ARROW_B", 5.5f, -7.0f, 1.5f, 1.0f},
-    {"STEERING", -5.0f, -5.0f, 6.0f, 6.0f},
-};
+    barObject->GetTransform()->SetLocalEulerAngles(engine::Vector3(0.0f, 0.0f, 90.0f));
+    auto* bar = barObject->AddComponent<engine::ProgressBar>();
+    bar->SetSize(kBar.width, kBar.height);
+    bar->SetAnchor(engine::SpriteAnchor::MiddleCenter);
+    bar->SetRenderCamera(&camera);
+    engine::GameObject* arrowRoot = Child(*root, "THROTTLE_REVERSE_ARROW", engine::Vector3(0.0f, -kArrowBelow, 0.0f));
+    AddButton(*Child(*arrowRoot, std::string("THROTTLE_REVERSE_ARROW_") + suffix, engine::Vector3::zero), kThrottleArrow,
+              camera);
+}
 
 } // namespace
 
-void HUDTouchLayout::Build(engine::GameObject& root, const engine::Camera& camera) {
-    const float halfHeight = camera.OrthographicSize();
-    const float halfWidth = halfHeight * camera.Aspect();
-    for (const Place& place : kPlaces) {
-        const std::string name = place.name;
-        engine::GameObject* parent = engine::GameObject::Create("HUD_" + name);
-        parent->GetTransform()->SetParent(root.GetTransform(), false);
-        const float x = place.fromEdgeX >= 0.0f ? halfWidth - place.fromEdgeX : -halfWidth - place.fromEdgeX;
-        parent->GetTransform()->SetLocalPosition(engine::Vector3(x, place.y, 0.0f));
-        parent->GetTransform()->SetLocalEulerAngles(engine::Vector3(0.0f, 0.0f, place.turnDegrees));
-
-        engine::GameObject* pressed = engine::GameObject::Create(name);
-        pressed->GetTransform()->SetParent(parent->GetTransform(), false);
-        if (place.progressBar) {
-            auto* bar = pressed->AddComponent<engine::ProgressBar>();
-            bar->SetSize(place.width, place.height);
-            bar->SetAnchor(engine::SpriteAnchor::MiddleCenter);
-        } else {
-            auto* button = pressed->AddComponent<engine::ToggleButton>();
-            button->SetSize(place.width, place.height);
-            button->SetAnchor(engine::SpriteAnchor::MiddleCenter);
-            button->SetStates({"RELEASED", "PRESSED", "DISABLED"});
-        }
-    }
+void HUDTouchLayout::Build(engine::GameObject& root, engine::Camera& camera) {
+    struct Button {
+        eEditControl control;
+        const char* name;
+        Size size;
+    };
+    constexpr Button kButtons[] = {
+        {eEditControl::ebreak, "EBRAKE", {2.5f, 2.5f}},
+        {eEditControl::gaspedal, "GASPEDAL", {2.5f, 4.0f}},
+        {eEditControl::gaspedalRev, "GASPEDAL_REVERSE_ARROW", {2.0f, 2.0f}},
+    };
+    for (const Button& b : kButtons) AddButton(*Child(*ControlRoot(root, b.control), b.name, engine::Vector3::zero), b.size, camera);
+    AddThrottle(root, eEditControl::throttleA, "A", camera);
+    AddThrottle(root, eEditControl::throttleB, "B", camera);
+    AddButton(*Child(*ControlRoot(root, eEditControl::steering), "STEERING", engine::Vector3::zero), {6.0f, 6.0f},
+              camera);
 }

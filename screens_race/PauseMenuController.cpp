@@ -2,14 +2,20 @@
 
 #include "foundation/CONST.h"
 #include "foundation/GAME_SETTINGS.h"
+#include "input/PedalController.h"
+#include "input/SteeringWheelController.h"
+#include "input/ThrottleController.h"
+#include "input/UIEditModeHandler.h"
 #include "race/CameraFollow.h"
 #include "race/QvEvent.h"
+#include "screens_race/HUDController.h"
 #include "screens_race/RaceMessage.h"
 #include "ui/PopUpController.h"
 #include "ui/UISound.h"
 #include "ui/UISoundController.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/UiManager.h"
 
 #include <string>
 
@@ -19,11 +25,39 @@ void PlaySound(UISound id) {
     if (UISoundController* sound = UISoundController::Existing()) sound->PlaySoundById(id);
 }
 
+UIEditModeHandler* Editor() { return UIEditModeHandler::INSTANCE.Get(); }
+
+/// The display rebuilds the touch rectangles of the controls in use.
+void UpdateTouchRects() {
+    if (HUDController* hud = HUDController::instance.Get()) hud->UpdateUIControllers();
+}
+
+/// A setting value in first..last, else a warning naming the operation and no change.
+bool InRange(const char* operation, const char* what, int value, int first, int last, const char* stays,
+             const engine::Object* context) {
+    if (value >= first && value <= last) return true;
+    engine::Log::Warning(std::string("PauseMenuController.") + operation + ": " + what + " " + std::to_string(value) +
+                             " is out of range " + std::to_string(first) + ".." + std::to_string(last) + "; the " +
+                             what + " stays " + stays + ".",
+                         context);
+    return false;
+}
+
+template <class E> std::string Number(E value) { return std::to_string(static_cast<int>(value)); }
+
 } // namespace
 
 void PauseMenuController::Describe(engine::ClassBuilder<PauseMenuController>& c) {
     c.Method("OnResume", &PauseMenuController::OnResume);
     c.Method("OnCameraModeChange", &PauseMenuController::OnCameraModeChange);
+    c.Method("StartChangePosition", &PauseMenuController::StartChangePosition);
+    c.Method("ConfirmChangePosition", &PauseMenuController::ConfirmChangePosition);
+    c.Method("ResetChangePosition", &PauseMenuController::ResetChangePosition);
+    c.Method("OnHUDLayoutChange", &PauseMenuController::OnHUDLayoutChange);
+    c.Method("OnOpacityChange", &PauseMenuController::OnOpacityChange);
+    c.Method("OnThrottleStyleChange", &PauseMenuController::OnThrottleStyleChange);
+    c.Method("OnControlTypeChange", &PauseMenuController::OnControlTypeChange);
+    c.Method("OnSteeringTypeChange", &PauseMenuController::OnSteeringTypeChange);
 }
 
 void PauseMenuController::SetVisible(bool visible) {
@@ -41,6 +75,8 @@ void PauseMenuController::OnResume() {
         return;
     }
     if (m_state != eGameOptionState::gameoptions) {
+        // The race must not resume with the controls still following the finger.
+        if (IsChangingPosition()) EndChangePosition(false);
         m_state = eGameOptionState::gameoptions;
         return;
     }
@@ -68,4 +104,94 @@ void PauseMenuController::OnCameraModeChange(int index) {
     GAME_SETTINGS::SetCameraMode(mode);
     CONST::InitCameraProperty(mode);
     if (CameraFollow* chase = CameraFollow::INSTANCE.Get()) chase->InitializeCamera(mode, false, true);
+}
+
+// ---- Touch-control position mode ----
+
+void PauseMenuController::StartChangePosition() {
+    UIEditModeHandler* editor = Editor();
+    if (!editor) {
+        engine::Log::Warning("PauseMenuController.StartChangePosition: the display has no layout editor; the "
+                             "controls stay where they are.",
+                             this);
+        return;
+    }
+    m_state = eGameOptionState::changePosition;
+    editor->uiEditState = true;
+    editor->SetFrontUI();
+}
+
+void PauseMenuController::ConfirmChangePosition() {
+    if (!IsChangingPosition()) return;
+    EndChangePosition(true);
+    m_state = eGameOptionState::adjustControls;
+}
+
+void PauseMenuController::EndChangePosition(bool releaseLock) {
+    UIEditModeHandler* editor = Editor();
+    editor->uiEditState = false;
+    // The editor took a lock when the confirm button's touch began; its end came too late.
+    if (releaseLock) engine::UiManager::Instance()->UnlockInput();
+    UpdateTouchRects();
+    editor->SetBackUI();
+}
+
+void PauseMenuController::ResetChangePosition() {
+    UIEditModeHandler* editor = Editor();
+    if (!editor) return;
+    engine::UiManager::Instance()->UnlockInput();
+    editor->ResetToDefaultHandPosition();
+}
+
+bool PauseMenuController::IsChangingPosition() const {
+    const UIEditModeHandler* editor = Editor();
+    return editor && editor->uiEditState;
+}
+
+// ---- Touch-control settings ----
+
+void PauseMenuController::OnHUDLayoutChange(int layout) {
+    if (!InRange("OnHUDLayoutChange", "hand layout", layout, 0, 1, Number(GAME_SETTINGS::HUDLayout()).c_str(), this))
+        return;
+    GAME_SETTINGS::SetHUDLayout(static_cast<eHUDLayout>(layout));
+    if (UIEditModeHandler* editor = Editor()) editor->ChangeHandPosition();
+    UpdateTouchRects();
+}
+
+void PauseMenuController::OnOpacityChange(int level) {
+    if (!InRange("OnOpacityChange", "opacity level", level, 0, 4, Number(GAME_SETTINGS::HUDOpcacity()).c_str(), this))
+        return;
+    GAME_SETTINGS::SetHUDOpcacity(static_cast<eOpacitySettings>(level));
+    if (UIEditModeHandler* editor = Editor()) editor->SetOpacity(static_cast<eOpacitySettings>(level));
+}
+
+void PauseMenuController::OnThrottleStyleChange(int style) {
+    if (!InRange("OnThrottleStyleChange", "throttle style", style, 0, 1,
+                 Number(GAME_SETTINGS::ThrottleStyle()).c_str(), this))
+        return;
+    GAME_SETTINGS::SetThrottleStyle(static_cast<eThrottleStyle>(style));
+    if (ThrottleController* throttle = ThrottleController::INSTANCE.Get()) throttle->InitThrottleBar();
+    if (UIEditModeHandler* editor = Editor()) editor->InitializeUI();
+    UpdateTouchRects();
+}
+
+void PauseMenuController::OnControlTypeChange(int type) {
+    if (!InRange("OnControlTypeChange", "control type", type, 0, 1, Number(GAME_SETTINGS::ControlType()).c_str(),
+                 this))
+        return;
+    GAME_SETTINGS::SetControlType(static_cast<eControlType>(type));
+    if (PedalController* pedals = PedalController::INSTANCE.Get()) pedals->InitPedal();
+    if (ThrottleController* throttle = ThrottleController::INSTANCE.Get()) throttle->InitThrottleBar();
+    if (UIEditModeHandler* editor = Editor()) editor->ResetToDefaultHandPosition();
+    UpdateTouchRects();
+}
+
+void PauseMenuController::OnSteeringTypeChange(int type) {
+    if (!InRange("OnSteeringTypeChange", "steering type", type, 0, 1, Number(GAME_SETTINGS::SteeringType()).c_str(),
+                 this))
+        return;
+    GAME_SETTINGS::SetSteeringType(static_cast<eSteeringType>(type));
+    if (SteeringWheelController* wheel = SteeringWheelController::INSTANCE.Get()) wheel->InitSteering();
+    if (UIEditModeHandler* editor = Editor()) editor->ResetToDefaultHandPosition();
+    UpdateTouchRects();
 }

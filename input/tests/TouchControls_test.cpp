@@ -192,9 +192,9 @@ TEST_F(TouchControlsTest, HitRectanglesAreCentredOnTheParentsAndSizedFromTheSpri
         {"reverse pedal 2 x 2, x 1.3 and x 2", [&] { return pedals->ReverseRect(); }, "HUD_GASPEDAL_REVERSE_ARROW",
          93.6f, 144.0f},
         {"upright bar 6 x 1.2: its height x 2.5 wide, its width x 0.8 high", [&] { return throttle->ThrottleRect(); },
-         "HUD_THROTTLEBAR_A", 108.0f, 172.8f},
+         "THROTTLEBAR_ROOT", 108.0f, 172.8f},
         {"reverse arrow 1.5 x 1, x 1.5 and x 3", [&] { return throttle->ReverseRect(); },
-         "HUD_THROTTLE_REVERSE_ARROW_A", 81.0f, 108.0f},
+         "THROTTLE_REVERSE_ARROW", 81.0f, 108.0f},
         {"wheel 6 x 6 on HUD_STEERING", [&] { return wheel->SteeringRect(); }, "HUD_STEERING", 216.0f, 216.0f},
         {"e-brake 2.5 x 2.5, x 2", [&] { return ebrake->ButtonRect(); }, "HUD_EBRAKE", 180.0f, 180.0f},
     };
@@ -264,7 +264,7 @@ TEST_F(TouchControlsTest, LayoutWithoutAControlsObjectIsOneErrorAndOnlyThatContr
     const std::vector<Case> cases = {
         {"HUD_GASPEDAL/GASPEDAL", "GASPEDAL", eControlType::pedal, Motor, {"GASPEDAL_REVERSE_ARROW"}},
         // The pause menu may switch styles, so the throttle needs both.
-        {"HUD_THROTTLEBAR_B/THROTTLEBAR_B", "THROTTLEBAR_B", eControlType::throttle, Motor,
+        {"HUD_THROTTLEBAR_B/THROTTLEBAR_ROOT/THROTTLEBAR_B", "THROTTLEBAR_B", eControlType::throttle, Motor,
          {"THROTTLEBAR_A", "THROTTLE_REVERSE_ARROW_A"}},
         {"HUD_STEERING/STEERING", "HUD_STEERING/STEERING", eControlType::pedal, Wheel, {}},
         {"HUD_EBRAKE/EBRAKE", "EBRAKE", eControlType::throttle, Ebrake, {}},

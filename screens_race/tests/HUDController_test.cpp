@@ -687,7 +687,7 @@ TEST_F(DisplayInputTest, InitialisationBuildsTheTouchControlsAndTakesOrMakesTheP
     ASSERT_NE(hud->uiCamera.Get(), nullptr);
     EXPECT_EQ(hud->uiCamera->GetGameObject()->GetName(), engine::UiManager::kUICameraName);
     for (const char* name : {"HUD_EBRAKE/EBRAKE", "HUD_STEERING/STEERING", "HUD_GASPEDAL/GASPEDAL",
-                             "HUD_THROTTLEBAR_A/THROTTLEBAR_A", "HUD_THROTTLEBAR_B/THROTTLEBAR_B"}) {
+                             "HUD_THROTTLEBAR_A/THROTTLEBAR_ROOT/THROTTLEBAR_A", "HUD_THROTTLEBAR_B/THROTTLEBAR_ROOT/THROTTLEBAR_B"}) {
         EXPECT_NE(root->GetTransform()->Find(name), nullptr) << name;
     }
     // Their frame steps run in this order.

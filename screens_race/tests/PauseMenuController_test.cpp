@@ -1,12 +1,18 @@
 #include "screens_race/PauseMenuController.h"
 
 #include "foundation/CONST.h"
+#include "foundation/GameUtil.h"
 #include "foundation/GAME_SETTINGS.h"
 #include "foundation/testing/GameTest.h"
+#include "input/HandbrakeController.h"
+#include "input/ThrottleController.h"
+#include "input/UIEditModeHandler.h"
 #include "race/CameraFollow.h"
 #include "race/GameController.h"
 #include "race/QvEvent.h"
 #include "race/testing/BareRace.h"
+#include "screens_race/HUDController.h"
+#include "screens_race/HUDTouchLayout.h"
 #include "ui/PopUpController.h"
 #include "ui/UISound.h"
 #include "ui/UISoundController.h"
@@ -18,6 +24,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/ToggleButton.h"
+#include "engine/ui/UiManager.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +173,123 @@ TEST_F(PauseMenuTest, WithoutARaceControllerResumingIsAWarning) {
     menu->OnResume();
     EXPECT_TRUE(log.HasContaining(LogLevel::Warning,
                                   "PauseMenuController.OnResume: no race controller; the race is not resumed."));
+}
+
+/// The display's touch layout with its editor and e-brake and throttle controls, a display
+/// that rebuilds their touch rectangles, and the menu.
+class PositionModeTest : public PauseMenuTest {
+protected:
+    void SetUp() override {
+        PauseMenuTest::SetUp();
+        GameObject::Create("HUD")->AddComponent<HUDController>();
+        layout = GameObject::Create("HUD_LAYOUT");
+        HUDTouchLayout::Build(*layout, *engine::UiManager::EnsureUICamera());
+        editor = UIEditModeHandler::AddToDisplay(*layout);
+        ebrake = layout->AddComponent<HandbrakeController>();
+        layout->AddComponent<ThrottleController>();
+        Frame();
+    }
+    engine::Transform* Root(eEditControl control) const { return editor->BtnObject(control)->GetTransform(); }
+
+    GameObject* layout = nullptr;
+    UIEditModeHandler* editor = nullptr;
+    HandbrakeController* ebrake = nullptr;
+};
+
+TEST_F(PositionModeTest, StartConfirmAndResetRunTheEditorAndReleaseTheConfirmingTouchsLock) {
+    engine::UiManager& ui = *engine::UiManager::Instance();
+    const engine::Vector3 start = Root(eEditControl::ebreak)->LocalPosition();
+    menu->SendMessage("StartChangePosition");
+    EXPECT_EQ(menu->State(), eGameOptionState::changePosition);
+    EXPECT_TRUE(editor->uiEditState);
+    EXPECT_EQ(Root(eEditControl::ebreak)->LocalPosition().z, UIEditModeHandler::kFrontDepth);
+
+    // The reset button's touch took a lock in the editor; the reset releases it.
+    ui.LockInput();
+    Root(eEditControl::ebreak)->SetLocalPosition(engine::Vector3(2.0f, 3.0f, 0.0f));
+    menu->SendMessage("ResetChangePosition");
+    EXPECT_EQ(ui.InputLockCount(), 0);
+    EXPECT_EQ(Root(eEditControl::ebreak)->LocalPosition(), start + engine::Vector3(0, 0, UIEditModeHandler::kFrontDepth));
+
+    // A moved control: after the confirmation its touch rectangle is where it now is.
+    Root(eEditControl::ebreak)->SetLocalPosition(engine::Vector3(2.0f, 3.0f, -9.0f));
+    ui.LockInput();
+    ui.LockInput();
+    menu->SendMessage("ConfirmChangePosition");
+    EXPECT_FALSE(editor->uiEditState);
+    EXPECT_EQ(menu->State(), eGameOptionState::adjustControls);
+    EXPECT_EQ(ui.InputLockCount(), 1) << "one lock released";
+    EXPECT_EQ(Root(eEditControl::ebreak)->LocalPosition(), engine::Vector3(2.0f, 3.0f, 0.0f));
+    const engine::Vector3 screen =
+        engine::UiManager::EnsureUICamera()->WorldToScreenPoint(Root(eEditControl::ebreak)->Position());
+    EXPECT_NEAR(ebrake->ButtonRect().Center().x, screen.x, 1e-3f);
+    EXPECT_NEAR(ebrake->ButtonRect().Center().y, screen.y, 1e-3f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(PositionModeTest, ResumingFromThePositionModeEndsItWithoutReleasingALock) {
+    engine::UiManager& ui = *engine::UiManager::Instance();
+    menu->StartChangePosition();
+    ui.LockInput(); // held by something else
+    menu->OnResume();
+    EXPECT_FALSE(editor->uiEditState);
+    EXPECT_EQ(menu->State(), eGameOptionState::gameoptions);
+    EXPECT_EQ(Root(eEditControl::steering)->LocalPosition().z, 0.0f);
+    EXPECT_EQ(ui.InputLockCount(), 1);
+}
+
+TEST_F(PositionModeTest, TheSettingsCallsStoreTheValueAndUpdateTheControls) {
+    const engine::Vector3 ebrakeAt = Root(eEditControl::ebreak)->LocalPosition();
+    menu->SendMessage("OnHUDLayoutChange", engine::Value(1));
+    EXPECT_EQ(GAME_SETTINGS::HUDLayout(), eHUDLayout::layout_left);
+    EXPECT_EQ(Root(eEditControl::ebreak)->LocalPosition(), engine::Vector3(-ebrakeAt.x, ebrakeAt.y, 0.0f));
+    EXPECT_EQ(Root(eEditControl::ebreak)->LocalScale(), engine::Vector3(-1, 1, 1));
+
+    menu->SendMessage("OnOpacityChange", engine::Value(1));
+    EXPECT_EQ(GAME_SETTINGS::HUDOpcacity(), eOpacitySettings::low);
+    EXPECT_NEAR(editor->BtnInfo(eEditControl::ebreak).element->GetColor().a, 0.4f, 1e-6f);
+
+    // The throttle picks its new bar; the editor places it.
+    UIEditModeHandler::SaveUIData(CONST::KEY_THROTTLEB_BUTTON, engine::Vector3(4.0f, 1.0f, 0.0f));
+    menu->SendMessage("OnThrottleStyleChange", engine::Value(1));
+    EXPECT_EQ(GAME_SETTINGS::ThrottleStyle(), eThrottleStyle::style_b);
+    EXPECT_EQ(Root(eEditControl::throttleB)->LocalPosition(), engine::Vector3(4.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(GameUtil::FindChildByName(layout, "THROTTLEBAR_A")->GetComponent<engine::Sprite>()->IsHidden())
+        << "style A's bar hidden";
+
+    // A control- or steering-type change resets the layout.
+    for (const char* call : {"OnControlTypeChange", "OnSteeringTypeChange"}) {
+        SCOPED_TRACE(call);
+        Root(eEditControl::steering)->SetLocalPosition(engine::Vector3(1.0f, 1.0f, 0.0f));
+        menu->SendMessage(call, engine::Value(1));
+        EXPECT_NE(Root(eEditControl::steering)->LocalPosition(), engine::Vector3(1.0f, 1.0f, 0.0f));
+    }
+    EXPECT_EQ(GAME_SETTINGS::ControlType(), eControlType::pedal);
+    EXPECT_EQ(GAME_SETTINGS::SteeringType(), eSteeringType::virtual_wheel);
+    EXPECT_FALSE(log.HasContaining(LogLevel::Warning, "PauseMenuController."));
+
+    // Out of range: a warning each, nothing changes.
+    for (const char* call : {"OnHUDLayoutChange", "OnOpacityChange", "OnThrottleStyleChange", "OnControlTypeChange",
+                             "OnSteeringTypeChange"}) {
+        SCOPED_TRACE(call);
+        log.Clear();
+        menu->SendMessage(call, engine::Value(7));
+        EXPECT_TRUE(log.HasContaining(LogLevel::Warning, std::string("PauseMenuController.") + call + ": "));
+        EXPECT_TRUE(log.HasContaining(LogLevel::Warning, " 7 is out of range 0.."));
+    }
+    EXPECT_EQ(GAME_SETTINGS::HUDLayout(), eHUDLayout::layout_left);
+    EXPECT_EQ(GAME_SETTINGS::HUDOpcacity(), eOpacitySettings::low);
+    EXPECT_EQ(GAME_SETTINGS::ThrottleStyle(), eThrottleStyle::style_b);
+}
+
+TEST_F(PauseMenuTest, WithoutALayoutEditorThePositionModeDoesNotStart) {
+    menu->StartChangePosition();
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "PauseMenuController.StartChangePosition: the display has no "
+                                                     "layout editor"));
+    EXPECT_EQ(menu->State(), eGameOptionState::gameoptions);
+    menu->ConfirmChangePosition();
+    menu->OnHUDLayoutChange(1);
+    EXPECT_EQ(GAME_SETTINGS::HUDLayout(), eHUDLayout::layout_left) << "the setting is still stored";
 }
 
 } // namespace PauseMenuController_test

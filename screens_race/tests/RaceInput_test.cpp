@@ -14,6 +14,7 @@
 #include "foundation/VxCore.h"
 #include "foundation/testing/GameTest.h"
 #include "input/PedalController.h"
+#include "input/UIEditModeHandler.h"
 #include "input/VxControllerJoystickBase.h"
 #include "input/VxInput.h"
 #include "race/CameraFollow.h"
@@ -37,6 +38,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiManager.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -82,6 +84,10 @@ protected:
         engine::Random::InitState(0); // the same race in every run
         drift::content::RunGameStartUp();
         engine::InstallSceneFiles();
+        LoadRace();
+    }
+    /// The career race on the car park, loaded (again) and run until it runs.
+    void LoadRace() {
         GameManager& game = GameManager::Instance();
         game.SetPlayMode(ePlayMode::playmode_career);
         game.SetGameState(eGameState::gamestate_track_13);
@@ -275,6 +281,54 @@ TEST_F(TrackInputTest, TiltingTheDeviceSteersTheCar) {
     EXPECT_FLOAT_EQ(car->Steer(), 0.0f);
     input.ReleaseMouseButton(0);
     Frame(kFrameReal);
+}
+
+// The paused race's position mode: the gas pedal dragged with the desktop mouse stays where it
+// was dropped in the next race, and drives the car from there.
+TEST_F(TrackInputTest, AControlDraggedInThePausedPositionModeIsWhereItWasDroppedAfterTheNextRacesSetUp) {
+    GAME_SETTINGS::SetControlType(eControlType::pedal);
+    StartRace();
+    Tap(KeyCode::Escape);
+    ASSERT_TRUE(IsIn(GameState::GamePaused));
+    PauseMenuController* menu = hud->pauseMenuController.Get();
+    menu->StartChangePosition();
+    const UIEditModeHandler* editor = UIEditModeHandler::INSTANCE.Get();
+    ASSERT_NE(editor, nullptr);
+    const engine::Transform* gas = editor->BtnObject(eEditControl::gaspedal)->GetTransform();
+    const engine::Camera* camera = hud->uiCamera.Get();
+    const engine::Vector3 from = camera->WorldToScreenPoint(gas->Position());
+    const engine::Vector2 to(from.x - 200.0f, from.y + 120.0f);
+    HeadlessInput& input = HeadlessInput::Instance();
+    input.MoveMouse({from.x, from.y});
+    input.PressMouseButton(0);
+    Frame(kFrameReal);
+    input.MoveMouse(to);
+    Frame(kFrameReal);
+    input.ReleaseMouseButton(0);
+    Frame(kFrameReal);
+    const engine::Vector3 dropped = gas->LocalPosition();
+    EXPECT_GT(std::abs(dropped.x - editor->BtnInfo(eEditControl::gaspedal).defaultPos.x), 1.0f) << "moved";
+    menu->ConfirmChangePosition();
+    EXPECT_EQ(engine::UiManager::Instance()->InputLockCount(), 0);
+    // Back to the game options, then on with the race.
+    Tap(KeyCode::Escape);
+    Tap(KeyCode::Escape);
+    ASSERT_TRUE(IsIn(GameState::GameRunning));
+
+    LoadRace();
+    const UIEditModeHandler* next = UIEditModeHandler::INSTANCE.Get();
+    ASSERT_NE(next, editor);
+    const engine::Transform* nextGas = next->BtnObject(eEditControl::gaspedal)->GetTransform();
+    EXPECT_NEAR(nextGas->LocalPosition().x, dropped.x, 1e-4f);
+    EXPECT_NEAR(nextGas->LocalPosition().y, dropped.y, 1e-4f);
+    EXPECT_EQ(nextGas->LocalPosition().z, 0.0f);
+    input.MoveMouse(to);
+    input.PressMouseButton(0);
+    Drive(3.0);
+    EXPECT_GT(car->MySpeed(), 5.0f) << "the gas pedal at its new place";
+    input.ReleaseMouseButton(0);
+    Frame(kFrameReal);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 /// The SDL input back-end in place of the headless one, taking SDL's events at each poll (no

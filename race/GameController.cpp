@@ -557,8 +557,8 @@ void GameController::OnGameStart(const QvEvent& evt) {
         if (const engine::Rigidbody* body = ghost->GetComponent<engine::Rigidbody>(); body && !body->IsKinematic())
             StopBody(ghost);
         SendTo(ghost, "OnGameStart", arg);
-        // The opponent score of the race record is the ghost's final score, which comes with
-        // the ghost car; until then it stays as SESSION.Reset left it.
+        // Fixed now: the ghost has taken the difficulty and the run's last score.
+        SESSION::STAT.OPPONENT_SCORE = ghost->GetFinalReplayerTotalScore();
     }
     SendTo(aRemoteCarRef.Get(), "OnGameStart", arg);
 }

@@ -1,6 +1,7 @@
 #include "race/CheckPoint.h"
 
 #include "race/LevelParser.h"
+#include "vehicle/AIPath.h"
 #include "vehicle/AIPathController.h"
 
 #include "foundation/testing/GameTest.h"
@@ -148,7 +149,7 @@ TEST_F(CheckPointTest, AForkLinksEachBranchAndPointsTheLastMainCheckpointBetween
 
     ASSERT_EQ(paths->aiPathList.size(), 1u);
     std::vector<std::string> order;
-    for (const auto& h : paths->aiPathList[0]) order.push_back(h->GetName());
+    for (const auto& h : paths->aiPathList[0]->checkPoints) order.push_back(h->GetName());
     EXPECT_EQ(order, (std::vector<std::string>{"cp_0003", "CP_0004", "cp_0005_a", "cp_0005_b", "cp_0006_a",
                                                "cp_0006_b", "cp_0007", "cp_0008"}));
 }
@@ -209,8 +210,8 @@ TEST_F(CheckPointTest, ASingleCheckpointIsLeftUnlinkedAndStillReachesThePath) {
     EXPECT_EQ(only->nextCheckPoint.Get(), nullptr);
     EXPECT_EQ(only->trackDirection, Vector3::zero);
     ASSERT_EQ(paths->aiPathList.size(), 1u);
-    ASSERT_EQ(paths->aiPathList[0].size(), 1u);
-    EXPECT_EQ(paths->aiPathList[0][0].Get(), only);
+    ASSERT_EQ(paths->aiPathList[0]->checkPoints.size(), 1u);
+    EXPECT_EQ(paths->aiPathList[0]->checkPoints[0].Get(), only);
 }
 
 TEST_F(CheckPointTest, NoCheckpointsGiveNoPath) {

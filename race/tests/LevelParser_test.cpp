@@ -6,6 +6,7 @@
 #include "race/TransformResetter.h"
 #include "race/TutorialEvent.h"
 #include "race/testing/BareRace.h"
+#include "vehicle/AIPath.h"
 #include "vehicle/AIPathController.h"
 
 #include "foundation/testing/GameTest.h"
@@ -572,7 +573,7 @@ TEST_P(CommittedTrackTest, BuildsCleanlyWithItsCheckpointsLinkedInOrderAndItsLap
 
     ASSERT_EQ(controller->Checkpoints().size(), static_cast<std::size_t>(checkpointMarkers));
     ASSERT_EQ(paths->aiPathList.size(), 1u);
-    const std::vector<Handle<CheckPoint>>& sorted = paths->aiPathList[0];
+    const std::vector<Handle<CheckPoint>>& sorted = paths->aiPathList[0]->checkPoints;
     ASSERT_EQ(sorted.size(), controller->Checkpoints().size());
     // Each line runs on in steps of one number from the first checkpoint to the last, through
     // either branch of the fork.

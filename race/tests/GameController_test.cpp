@@ -7,6 +7,7 @@
 #include "content/TRACKS.h"
 #include "devtools/CHEATS.h"
 #include "foundation/CONST.h"
+#include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameManager.h"
 #include "foundation/PlayerPrefsExt.h"
 #include "foundation/VxCore.h"
@@ -473,6 +474,46 @@ TEST_F(GameControllerTest, EachPlayModeStartsItsCarsOnTheirMarkers) {
         }
         EXPECT_EQ(GameObject::Find("NtTimer") != nullptr, c.mode == ePlayMode::playmode_multiplayer);
         CHEATS::ResetForTesting();
+    }
+}
+
+TEST_F(GameControllerTest, ATournamentTakesTheGhostsFinalScoreAtTheStartAndRunsOnWithoutARecord) {
+    // The car park has no leader records: the race's read fails. The second case then gives
+    // the ghost a run of its own, ending at 1001 points (car park, medium: 0.35).
+    GAME_SETTINGS::SetGameDifficulty(eGameDifficulty::medium);
+    for (bool withRun : {false, true}) {
+        SCOPED_TRACE(withRun ? "a run ending at 1001" : "no record");
+        MakeTrackRace(ePlayMode::playmode_tournament);
+        hud->opponentTotalScoreText = GameObject::Create("TEXT_TOTAL_SCORE_OPPONENT")->AddComponent<engine::SpriteText>();
+        log.Clear();
+        StartUp();
+        AICar* ghost = race->GetAI();
+        ASSERT_NE(ghost, nullptr);
+        EXPECT_TRUE(log.Has(engine::LogLevel::Error, "Replay not found! Check in REPLAYS for errors!"));
+        const engine::Transform* start = race->StartPosition1()->GetTransform();
+        if (withRun) {
+            Replay& replay = ghost->m_replayer->CurrentReplay();
+            for (int k = 0; k < 100; ++k) {
+                auto snap = std::make_unique<snapShot>();
+                snap->pos(start->Position() + start->Forward() * (4.0f * static_cast<float>(k)));
+                snap->rot(start->Rotation());
+                snap->score = k == 99 ? 1001 : 10 * k;
+                replay.m_arSnapshots[static_cast<std::size_t>(replay.m_nbSnaps++)] = std::move(snap);
+            }
+        }
+        EndIntro();
+        RunTo(Now() + 13.0f);
+        ASSERT_EQ(race->gameCurrentState, GameState::GameRunning);
+        EXPECT_EQ(SESSION::STAT.OPPONENT_SCORE, withRun ? 350 : 0);
+        RunTo(Now() + 5.0f);
+        EXPECT_EQ(AtMarker(ghost, race->StartPosition1()), !withRun) << "without a run the ghost stays at start 1";
+        EXPECT_EQ(!hud->opponentTotalScoreText->Text().empty(), withRun) << "no score is shown without a run";
+        // The race ends as usual.
+        player->OnFinishRace();
+        RunTo(Now() + 7.0f);
+        EXPECT_EQ(ghost->State(), AICar::eAIState::state_end);
+        RunTo(Now() + 3.0f);
+        EXPECT_EQ(race->gameCurrentState, GameState::GameReplay);
     }
 }
 

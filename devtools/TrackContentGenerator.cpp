@@ -4,6 +4,7 @@
 
 #include "content/QUALITY_SPECS.h"
 #include "content/TRACKS.h"
+#include "content/TRACKS_QUALITY.h"
 #include "content/eMaterialType.h"
 #include "foundation/CONST.h"
 #include "race/GameController.h"
@@ -42,7 +43,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,93 +62,11 @@ constexpr float kGateHeight = 4.0f;
 constexpr float kStartDistance = 6.0f; // start points stand this far along the course
 
 // ---------------------------------------------------------------------------------------
-// Catalogue of the track materials, by scene number (index scene - 1).
-
-struct MaterialRecord {
-    eMaterialType type;
-    const char* name;
-};
+// The track materials are the records of the texture-quality tables (index scene - 1).
 
 using T = eMaterialType;
 
-const std::vector<std::vector<MaterialRecord>>& MaterialLists() {
-    static const std::vector<std::vector<MaterialRecord>> lists = {
-        // 1
-        {{T::road, "Japan_road_city"}, {T::road, "Japan_road_forest"}, {T::vegetation, "Japan_Alpha_vegetation"},
-         {T::vegetation, "animatedcrowd_01"}, {T::lights, "track01_Alpha_lights"}, {T::glow, "Reflector_glow"},
-         {T::sky, "Nightsky01"}, {T::walls, "Japan_Alpha_city"}, {T::walls, "Japan_buildings_city"},
-         {T::walls, "Japan_buildings_industrial"}, {T::walls, "track01_tunnel"}, {T::background, "Japan_hills"},
-         {T::props, "Japan_props"}},
-        // 2
-        {{T::road, "Japan_Road_City02"}, {T::road, "Japan_Road_Forest02"}, {T::road, "Japan_Road_Industrial"},
-         {T::vegetation, "Japan_Alpha_Vegetation"}, {T::vegetation, "animatedcrowd_01"},
-         {T::lights, "track02_Alpha_lights"}, {T::glow, "Reflector_glow"}, {T::sky, "Nightsky01"},
-         {T::walls, "Japan_Alpha_city"}, {T::walls, "Japan_Buildings_City"}, {T::walls, "Japan_Buildings_Industrial"},
-         {T::walls, "Japan_Tunnel02"}, {T::background, "Japan_Hills"}, {T::props, "Japan_Props"}},
-        // 3
-        {{T::road, "Japan_Road_City02"}, {T::road, "Japan_Road_Forest02"}, {T::road, "Japan_Road_Industrial"},
-         {T::vegetation, "Japan_Alpha_vegetation"}, {T::vegetation, "animatedcrowd_01"},
-         {T::lights, "track03_Alpha_lights"}, {T::glow, "Reflector_glow"}, {T::sky, "Nightsky01"},
-         {T::walls, "Japan_Alpha_city"}, {T::walls, "Japan_Buildings_City"}, {T::walls, "Japan_Buildings_Industrial"},
-         {T::walls, "Japan_Tunnel02"}, {T::background, "Japan_Hills"}, {T::props, "Japan_Props"}},
-        // 4
-        {{T::road, "Canyon_Road"}, {T::ground, "Canyon_Dirt_Tile"}, {T::ground, "Canyon_Hills_Tile"},
-         {T::ground, "Canyon_HillsSand_Blend"}, {T::vegetation, "Canyon_Vegetation"},
-         {T::vegetation, "animatedcrowd_01"}, {T::glow, "Canyon_glows"}, {T::sky, "Canyon_sky"},
-         {T::walls, "Canyon_Cliff"}, {T::walls, "Canyon_Structures"}, {T::walls, "Canyon_Wall"},
-         {T::props, "Canyon_Props"}},
-        // 5
-        {{T::road, "Canyon_Road"}, {T::ground, "Canyon_Dirt_Tile"}, {T::ground, "Canyon_Hills_Tile"},
-         {T::ground, "Canyon_HillsSand_Blend"}, {T::vegetation, "Canyon_Vegetation"},
-         {T::vegetation, "animatedcrowd_01"}, {T::glow, "Canyon_glows"}, {T::sky, "Canyon_sky"},
-         {T::walls, "Canyon_Cliff"}, {T::walls, "Canyon_Structures"}, {T::walls, "Canyon_Wall"},
-         {T::background, "Canyon_Water"}, {T::props, "Canyon_Props"}},
-        // 6
-        {{T::road, "Canyon_Road"}, {T::ground, "Canyon_Dirt_Tile"}, {T::ground, "Canyon_HillsSand_Blend"},
-         {T::vegetation, "Canyon_Vegetation"}, {T::vegetation, "animatedcrowd_01"}, {T::glow, "Canyon_glows"},
-         {T::sky, "Canyon_sky"}, {T::walls, "Canyon_Cliff"}, {T::walls, "Canyon_Structures"},
-         {T::walls, "Canyon_Wall"}, {T::props, "Canyon_Props"}},
-        // 7
-        {{T::road, "SF_Road_City"}, {T::road, "SF_Road_city02"}, {T::vegetation, "SF_Alpha_Vegetation"},
-         {T::vegetation, "animatedcrowd_01"}, {T::glow, "track07_Alpha_glows"}, {T::sky, "Nightsky01"},
-         {T::walls, "SF_Buildings_City"}, {T::walls, "SF_Buildings_City02"}, {T::walls, "SF_Buildings_houses"},
-         {T::background, "SF_terrain01"}, {T::props, "SF_Props"}},
-        // 8
-        {{T::road, "SF_Road_city03"}, {T::vegetation, "SF_Alpha_Vegetation"}, {T::vegetation, "animatedcrowd_01"},
-         {T::glow, "track08_Alpha_glows"}, {T::sky, "Nightsky01"}, {T::walls, "SF_Buildings_City"},
-         {T::walls, "SF_buildings_industrial"}, {T::background, "SF_Alpha_fog"}, {T::background, "SF_terrain01"},
-         {T::props, "SF_Props"}},
-        // 9
-        {{T::road, "SF_Road_city03"}, {T::ground, "SF_Road_city02"}, {T::vegetation, "SF_Alpha_Vegetation"},
-         {T::vegetation, "animatedcrowd_01"}, {T::glow, "track08_Alpha_glows"}, {T::sky, "Nightsky01"},
-         {T::walls, "SF_Buildings_City"}, {T::walls, "SF_Buildings_City02"}, {T::walls, "SF_Buildings_houses"},
-         {T::background, "SF_Alpha_fog"}, {T::background, "SF_terrain01"}, {T::props, "SF_Props"}},
-        // 10
-        {{T::road, "Alps_Road"}, {T::road, "Alps_Road_SNOW"}, {T::ground, "Alps_Grass"},
-         {T::ground, "Alps_Grass_SNOW"}, {T::vegetation, "Alps_Alphas"}, {T::vegetation, "animatedcrowd_01"},
-         {T::glow, "Alps_Alphas_glow"}, {T::sky, "alp_sky02"}, {T::walls, "Alps_Cliff"},
-         {T::walls, "Alps_Cliff_SNOW"}, {T::walls, "Alps_Houses"}, {T::walls, "Alps_Structures"},
-         {T::props, "Alps_Props"}},
-        // 11
-        {{T::road, "Alps_Road_SNOW"}, {T::ground, "Alps_Grass_SNOW"}, {T::vegetation, "Alps_Alphas"},
-         {T::vegetation, "animatedcrowd_01"}, {T::glow, "Alps_Alphas_glow"}, {T::sky, "alp_sky03"},
-         {T::walls, "Alps_Cliff_SNOW"}, {T::walls, "Alps_Houses"}, {T::walls, "Alps_Structures"},
-         {T::props, "Alps_Props"}},
-        // 12
-        {{T::road, "Alps_Road"}, {T::road, "Alps_Road_SNOW"}, {T::ground, "Alps_Grass"},
-         {T::ground, "Alps_Grass_SNOW"}, {T::vegetation, "Alps_Alphas"}, {T::vegetation, "animatedcrowd_01"},
-         {T::glow, "Alps_Alphas_glow"}, {T::sky, "alp_sky"}, {T::walls, "Alps_Cliff"},
-         {T::walls, "Alps_Cliff_SNOW"}, {T::walls, "Alps_Houses"}, {T::walls, "Alps_Structures"},
-         {T::props, "Alps_Props"}},
-        // 13
-        {{T::road, "track13_ground02"}, {T::ground, "track13_ground01"}, {T::vegetation, "track13_alpha-tree"},
-         {T::lights, "lamplights"}, {T::lights, "track10_lamplights"}, {T::lights, "track13_lamplights"},
-         {T::sky, "Nightsky01"}, {T::walls, "track13_alpha-railing"}, {T::walls, "track13_barriers"},
-         {T::walls, "track13_building01"}, {T::walls, "track13_building02"}, {T::walls, "track13_building03"},
-         {T::walls, "track13_building04"}, {T::props, "track13_billboards"}},
-    };
-    return lists;
-}
+const std::vector<MaterialQuality>& Records(int scene) { return TRACKS_QUALITY::GetMaterialQuality(scene - 1); }
 
 std::string TwoDigits(int n) {
     char text[16];
@@ -163,44 +81,6 @@ std::string FourDigits(int n) {
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-// The texture names of a material's slots (_MainTex, _LightMap, _BlendTex, _Cube).
-std::vector<std::string> TextureNames(int scene, const MaterialRecord& record) {
-    const std::string name = record.name;
-    const std::string track = "track" + TwoDigits(scene);
-    std::string main = name;
-    if (record.type == T::sky) {
-        static const std::map<int, std::string> skies = {{1, "Nightsky04"},   {2, "Nightsky02"},   {3, "Nightsky01"},
-                                                        {4, "Canyon_sky02"}, {6, "Canyon_sky03"}, {7, "Nightsky03"},
-                                                        {8, "Nightsky02"},   {9, "Nightsky01"},   {11, "Canyon_sky02"},
-                                                        {13, "Nightsky01"}};
-        if (auto it = skies.find(scene); it != skies.end()) main = it->second;
-    } else if (record.type == T::lights) {
-        main = scene == 13 ? "track13_lamplights" : "Japan_Alpha_vegetation";
-    } else if (record.type == T::glow) {
-        // The glows share their region's vegetation atlas.
-        main = scene <= 3 ? "Japan_Alpha_vegetation" : scene <= 6 ? "Canyon_Vegetation"
-               : scene <= 9 ? "SF_Alpha_Vegetation" : "Alps_Alphas";
-    } else if (name == "track01_tunnel") {
-        main = "Japan_Tunnel";
-    }
-    if (record.type == T::sky || record.type == T::glow || record.type == T::lights || name == "Japan_Alpha_city" ||
-        name == "SF_Alpha_fog")
-        return {main};
-    if (record.type == T::road) {
-        std::string blend = main + "_alpha";
-        if (name == "Japan_road_city") blend = "Japan_road_City_alpha";
-        if (name == "SF_Road_city03") blend = "SF_Road_City_alpha";
-        const std::string lightMap = scene == 13 ? "track13_lightmap" : track + (scene == 1 ? "_LM_ground" : "_LM_Ground");
-        return {main, lightMap, blend, track + "_specular"};
-    }
-    if (scene == 13) return {main, "track13_lightmap"};
-    static const std::map<eMaterialType, std::string> groups = {
-        {T::ground, "Ground"},   {T::vegetation, "Vegetation"}, {T::walls, "Walls"},
-        {T::background, "Background"}, {T::props, "Props"}};
-    const auto group = groups.find(record.type);
-    return {main, track + "_LM_" + (group != groups.end() ? group->second : "Misc")};
-}
 
 // ---------------------------------------------------------------------------------------
 // The course: straights and arcs of constant radius, sampled along its length s (metres).
@@ -582,33 +462,40 @@ private:
         }
     }
 
-    void WriteMaterial(const MaterialRecord& record, std::set<std::string>& pngs, std::set<std::string>& cubemaps) {
-        const std::vector<std::string> textures = TextureNames(m_info.scene, record);
+    void WriteMaterial(const MaterialQuality& record, std::set<std::string>& pngs, std::set<std::string>& cubemaps) {
         static const char* const kSlots[] = {"_MainTex", "_LightMap", "_BlendTex", "_Cube"};
+        const int trackIdx = m_info.scene - 1;
         engine::Json slots = engine::Json::object();
-        for (std::size_t i = 0; i < textures.size(); ++i) {
-            const std::string path = "Textures/Tracks/Large/" + textures[i];
-            slots[kSlots[i]] = path;
-            (i == 3 ? cubemaps : pngs).insert(path);
+        for (int s = 0; s < static_cast<int>(eMaterialTextureSlot::qty); ++s) {
+            const auto slot = static_cast<eMaterialTextureSlot>(s);
+            if (!record.HasTexName(slot)) continue;
+            slots[kSlots[s]] = "Textures/Tracks/Large/" + record.GetTexName(slot);
+            // Every texture a device class's swap loads (the main textures of some rows also
+            // come in the extra large folder).
+            for (int c = 0; c < TRACKS_QUALITY::kClassCount; ++c)
+                (slot == eMaterialTextureSlot::_Cube ? cubemaps : pngs)
+                    .insert(TRACKS_QUALITY::GetTexturePath(static_cast<eDeviceClassQvn>(c), record, trackIdx, slot));
         }
-        // The road and (on one track) the ground textures also come in the extra large folder.
-        if (record.type == T::road || (record.type == T::ground && m_info.scene == 9))
-            pngs.insert("Textures/Tracks/XLarge/" + textures[0]);
         engine::Json material = engine::Json::object();
-        if (record.type == T::road) material["shader"] = "Tolmek/RoadCubeMap_Mask";
+        if (record.m_materialType == T::road) material["shader"] = "Tolmek/RoadCubeMap_Mask";
         material["textures"] = slots;
-        m_writer.WriteMaterial(MaterialPath(record.name), material);
+        m_writer.WriteMaterial(MaterialPath(record.m_materialName), material);
     }
 
     void WriteMaterials(std::set<std::string>& pngs, std::set<std::string>& cubemaps) {
-        const std::vector<MaterialRecord>& records = MaterialLists()[static_cast<std::size_t>(m_info.scene - 1)];
+        const std::vector<MaterialQuality>& records = Records(m_info.scene);
         bool hasCrowd = false;
-        for (const MaterialRecord& record : records) {
+        std::string vegetationLightMap;
+        for (const MaterialQuality& record : records) {
             WriteMaterial(record, pngs, cubemaps);
-            hasCrowd = hasCrowd || std::string(record.name) == "animatedcrowd_01";
+            hasCrowd = hasCrowd || record.m_materialName == "animatedcrowd_01";
+            if (record.m_materialType == T::vegetation && vegetationLightMap.empty())
+                vegetationLightMap = record.GetTexName(eMaterialTextureSlot::_Lightmap);
         }
-        // The crowd animation needs its material on every track.
-        if (!hasCrowd) WriteMaterial({T::vegetation, "animatedcrowd_01"}, pngs, cubemaps);
+        // The crowd animation needs its material on every track; it shares the vegetation's light map.
+        if (!hasCrowd)
+            WriteMaterial(MaterialQuality(T::vegetation, "animatedcrowd_01", {"animatedcrowd_01", vegetationLightMap}),
+                          pngs, cubemaps);
         for (int frame = 1; frame <= 4; ++frame) {
             pngs.insert("Textures/Tracks/Large/animatedcrowd_0" + std::to_string(frame));
             pngs.insert("Textures/Tracks/Large/animatedcrowd_0" + std::to_string(frame) + "_snow");
@@ -628,8 +515,8 @@ private:
     std::string FirstOf(eMaterialType type, eMaterialType fallback = T::none, int index = 0) const {
         for (eMaterialType t : {type, fallback}) {
             std::vector<std::string> names;
-            for (const MaterialRecord& r : MaterialLists()[static_cast<std::size_t>(m_info.scene - 1)])
-                if (r.type == t && std::string(r.name) != "animatedcrowd_01") names.push_back(r.name);
+            for (const MaterialQuality& r : Records(m_info.scene))
+                if (r.m_materialType == t && r.m_materialName != "animatedcrowd_01") names.push_back(r.m_materialName);
             if (!names.empty()) return names[static_cast<std::size_t>(index) % names.size()];
         }
         return "";
@@ -698,12 +585,12 @@ private:
             YawDeg(rail));
         // Every other listed material dresses the verges once, section after section.
         int dressing = 0;
-        for (const MaterialRecord& r : MaterialLists()[static_cast<std::size_t>(m_info.scene - 1)]) {
-            if (r.type == T::sky || m_used.contains(r.name)) continue;
+        for (const MaterialQuality& r : Records(m_info.scene)) {
+            if (r.m_materialType == T::sky || m_used.contains(r.m_materialName)) continue;
             const float s = c.AvoidFork(L * (0.05f + 0.9f * static_cast<float>(dressing % 10) / 10.0f) + 7.0f * static_cast<float>(dressing));
             ++dressing;
-            Box("dressing_" + TwoDigits(dressing), sectionAt(s), c.Point(s, kEdge + 10.0f), {6.0f, 6.0f, 6.0f}, r.name,
-                YawDeg(s));
+            Box("dressing_" + TwoDigits(dressing), sectionAt(s), c.Point(s, kEdge + 10.0f), {6.0f, 6.0f, 6.0f},
+                r.m_materialName, YawDeg(s));
         }
 
         // Section reference points, beside the environment.

@@ -18,6 +18,8 @@
 //   Resources/Materials/Tracks/track_N/<material>.mat
 //   Resources/Textures/Tracks/<Large|XLarge>/*.png and *.cubemap   (placeholders)
 //   Resources/Textures/Tracks/<every quality folder>/trackNN_carlightmap.png
+// The materials and their textures are the records of the texture-quality tables
+// (TRACKS_QUALITY): every texture a device class's swap loads is written.
 // The same catalogue always gives the same bytes: no clock, no random numbers, no unordered
 // iteration, floats through the engine's writers.
 

@@ -235,7 +235,7 @@ void GameController::Awake() {
     // 6.
     if (QUALITY_SPECS::GetTrackQuality() == QUALITY_SPECS::eTrackQuality::normal) {
         if (engine::GameObject* root = engine::GameObject::Find("rootenv")) {
-            TRACKS_QUALITY::ApplyTrackQuality(root, CONST::DEVICE_CLASS, TRACKS::GetCurrentNumberInTrackName() - 1);
+            TRACKS_QUALITY::ApplyTrackQuality(CONST::DEVICE_CLASS, root, TRACKS::GetCurrentNumberInTrackName() - 1);
         } else {
             engine::Log::Error("Cannot find rootenv in this level! GameController.Awake applies the track quality "
                                "to nothing.",

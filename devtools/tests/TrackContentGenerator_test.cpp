@@ -11,6 +11,7 @@
 #include "race/LevelLoading.h"
 #include "race/LevelParser.h"
 #include "race/testing/BareRace.h"
+#include "race/testing/TrackSceneTest.h"
 #include "race/Timer.h"
 #include "screens_race/HUDController.h"
 #include "vehicle/ComboController.h"
@@ -146,16 +147,8 @@ float Horizontal(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b
 
 bool IsMainLine(const std::string& name) { return !EndsWith(name, "_a") && !EndsWith(name, "_b"); }
 
-class TrackContentTest : public drift::testing::GameTest {
+class TrackContentTest : public drift::testing::TrackSceneTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
-        engine::InstallSceneFiles();
-        // A started-up game loads the tracks: their race controllers run no start-up of their own.
-        CONST::isGlobalInit = true;
-    }
-
     // Builds the loaded scene as the race does: the track builder's colliders, layers and links.
     void BuildTrack() {
         drift::content::RemoveSceneRaceObjects(); // the scene's own race would start itself

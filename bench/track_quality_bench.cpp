@@ -1,0 +1,62 @@
+// Cost of the race start's track texture swap on the largest generated track (alps3,
+// "track_12", the most renderers) for a class whose roads load extra large textures: the
+// material copies and the texture loads, with the textures the scene itself did not use read
+// from disk, as at a race start. Target: under 5 ms.
+
+#include "content/TRACKS.h"
+#include "content/TRACKS_QUALITY.h"
+#include "devtools/TrackContentGenerator.h"
+#include "foundation/CONST.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Resources.h"
+
+#include "bench/BenchDataFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr eDeviceClassQvn kClass = eDeviceClassQvn::AndroidFastLargeDevice;
+
+void ApplyTrackQualityOnTheLargestTrack(benchmark::State& state) {
+    drift::bench::BenchDataFolder folder{"drift-track-quality-bench"};
+    engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
+    CONST::DEVICE_CLASS = kClass;
+    const std::string file =
+        std::string(DRIFT_ASSETS_DIR) + "/Scenes/" + TRACKS::GetSceneNameFromTrack(eTrack::alps3) + ".scene";
+    constexpr int trackIdx = 11; // scene 12
+    // A fresh scene each time: its own materials, and an asset cache without the swap's textures.
+    const auto loadTrack = [&file] {
+        engine::Runtime::Get().Reset();
+        engine::Resources::ClearCache();
+        return drift::content::LoadBareTrackSceneFile(file) ? engine::GameObject::Find("rootenv") : nullptr;
+    };
+    bool clean = false;
+    {
+        engine::LogCapture capture;
+        if (engine::GameObject* root = loadTrack()) {
+            TRACKS_QUALITY::ApplyTrackQuality(kClass, root, trackIdx);
+            clean = capture.Messages().empty();
+        }
+    }
+    if (!clean) {
+        state.SkipWithError("the swap on the largest track does not run cleanly");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::GameObject* root = loadTrack();
+        state.ResumeTiming();
+        TRACKS_QUALITY::ApplyTrackQuality(kClass, root, trackIdx);
+    }
+    engine::Runtime::Get().Reset();
+    engine::Resources::SetRoot("");
+}
+BENCHMARK(ApplyTrackQualityOnTheLargestTrack)->Unit(benchmark::kMillisecond);
+
+} // namespace

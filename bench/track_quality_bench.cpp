@@ -26,26 +26,30 @@ constexpr eDeviceClassQvn kClass = eDeviceClassQvn::AndroidFastLargeDevice;
 void ApplyTrackQualityOnTheLargestTrack(benchmark::State& state) {
     drift::bench::BenchDataFolder folder{"drift-track-quality-bench"};
     engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
-    CONST::DEVICE_CLASS = kClass;
     const std::string file =
         std::string(DRIFT_ASSETS_DIR) + "/Scenes/" + TRACKS::GetSceneNameFromTrack(eTrack::alps3) + ".scene";
     constexpr int trackIdx = 11; // scene 12
     // A fresh scene each time: its own materials, and an asset cache without the swap's textures.
+    // The scene's own race controller swaps nothing while it loads (a low-resolution class);
+    // the swap then runs for the class measured, whose road shader it reads.
     const auto loadTrack = [&file] {
         engine::Runtime::Get().Reset();
         engine::Resources::ClearCache();
-        return drift::content::LoadBareTrackSceneFile(file) ? engine::GameObject::Find("rootenv") : nullptr;
+        CONST::DEVICE_CLASS = eDeviceClassQvn::SlowDevice;
+        const bool loaded = drift::content::LoadBareTrackSceneFile(file);
+        CONST::DEVICE_CLASS = kClass;
+        return loaded ? engine::GameObject::Find("rootenv") : nullptr;
     };
-    bool clean = false;
+    std::string problem = "the largest track has no \"rootenv\"";
     {
         engine::LogCapture capture;
         if (engine::GameObject* root = loadTrack()) {
             TRACKS_QUALITY::ApplyTrackQuality(kClass, root, trackIdx);
-            clean = capture.Messages().empty();
+            problem = capture.Messages().empty() ? "" : capture.Messages().front().text;
         }
     }
-    if (!clean) {
-        state.SkipWithError("the swap on the largest track does not run cleanly");
+    if (!problem.empty()) {
+        state.SkipWithError(("the swap on the largest track does not run cleanly: " + problem).c_str());
         return;
     }
     for (auto _ : state) {

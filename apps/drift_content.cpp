@@ -5,6 +5,7 @@
 
 #include "apps/CommandLine.h"
 #include "devtools/CarContentGenerator.h"
+#include "devtools/HudContentGenerator.h"
 #include "devtools/TrackContentGenerator.h"
 
 #include "engine/core/Log.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     engine::LogCapture capture;
     drift::content::GenerateCarContent(root);
     drift::content::GenerateTrackContent(root);
+    drift::content::GenerateHudContent(root);
     for (const auto& message : capture.Messages())
         if (message.level != engine::LogLevel::Info) ++problems;
     std::printf("drift_content: wrote %s (%d problem%s)\n", root.c_str(), problems, problems == 1 ? "" : "s");

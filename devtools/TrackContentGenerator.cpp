@@ -98,6 +98,8 @@ struct Pose {
 Vector3 Forward(float yaw) { return {std::sin(yaw), 0.0f, std::cos(yaw)}; }
 Vector3 Right(float yaw) { return {std::cos(yaw), 0.0f, -std::sin(yaw)}; }
 
+using MapArea = drift::content::TrackMapOutline;
+
 struct Course {
     std::vector<Piece> pieces;
     std::vector<float> pieceStart;
@@ -190,6 +192,28 @@ struct Course {
         return static_cast<int>(sectionEnds.size());
     }
     float SectionStart(int section) const { return section <= 1 ? 0.0f : sectionEnds[section - 2]; }
+
+    /// The centre line every 5 m, and the box around it with a 50 m margin: the area the map
+    /// corners mark.
+    MapArea Area() const {
+        MapArea area;
+        area.minX = area.minZ = 1e9f;
+        area.maxX = area.maxZ = -1e9f;
+        for (float s = 0.0f; s <= length; s += 5.0f) {
+            const Vector3 p = At(s).position;
+            area.centreLine.push_back({p.x, p.z});
+            area.minX = std::min(area.minX, p.x);
+            area.maxX = std::max(area.maxX, p.x);
+            area.minZ = std::min(area.minZ, p.z);
+            area.maxZ = std::max(area.maxZ, p.z);
+        }
+        const float margin = 50.0f;
+        area.minX -= margin;
+        area.minZ -= margin;
+        area.maxX += margin;
+        area.maxZ += margin;
+        return area;
+    }
 };
 
 // Point to point: alternate left and right curves between straights, the heading staying
@@ -384,14 +408,18 @@ struct TrackInfo {
     sTrackSpec spec;
 };
 
+Course CourseOf(const TrackInfo& info) {
+    return info.track == eTrack::parking ? ParkingCourse(info.spec.m_length * 1000.0f, info.spec.m_curveCount)
+                                         : WindingCourse(info.spec.m_length * 1000.0f, info.spec.m_curveCount);
+}
+
 class TrackBuilder {
 public:
     TrackBuilder(const drift::content::ContentWriter& writer, const TrackInfo& info)
         : m_writer(writer),
           m_info(info),
           m_name("track_" + std::to_string(info.scene)),
-          m_course(info.track == eTrack::parking ? ParkingCourse(info.spec.m_length * 1000.0f, info.spec.m_curveCount)
-                                                 : WindingCourse(info.spec.m_length * 1000.0f, info.spec.m_curveCount)) {}
+          m_course(CourseOf(info)) {}
 
     /// Writes the track's meshes, materials and textures, then builds its tree and writes the
     /// scene file. Resources must already point at the writer's root.
@@ -732,19 +760,8 @@ private:
         Marker(catcher, "mesh_collider");
 
         // Sky, sun, light map and map corners.
-        float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
-        for (float s = 0.0f; s <= L; s += 5.0f) {
-            const Vector3 p = c.At(s).position;
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minZ = std::min(minZ, p.z);
-            maxZ = std::max(maxZ, p.z);
-        }
-        const float margin = 50.0f;
-        minX -= margin;
-        minZ -= margin;
-        maxX += margin;
-        maxZ += margin;
+        const MapArea area = c.Area();
+        const float minX = area.minX, maxX = area.maxX, minZ = area.minZ, maxZ = area.maxZ;
         Box("sky", rootenv, {0.0f, -200.0f, 0.0f}, {maxX - minX + 1000.0f, 1200.0f, maxZ - minZ + 1000.0f},
             FirstOf(T::sky));
         Box("sun_glare_mesh", rootenv, {0.0f, 400.0f, 0.0f}, {20.0f, 20.0f, 20.0f}, glow);
@@ -838,6 +855,15 @@ void drift::content::GenerateTrackContent(const std::string& assetsRoot) {
         trackgen::TrackBuilder(writer, info).Run(pngs, cubemaps);
     }
     engine::Resources::ClearCache();
+}
+
+std::vector<drift::content::TrackMapOutline> drift::content::TrackMapOutlines() {
+    std::vector<TrackMapOutline> outlines;
+    for (const trackgen::TrackInfo& info : trackgen::Tracks()) {
+        outlines.push_back(trackgen::CourseOf(info).Area());
+        outlines.back().scene = info.scene;
+    }
+    return outlines;
 }
 
 int drift::content::RemoveSceneRaceObjects() {

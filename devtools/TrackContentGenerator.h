@@ -23,9 +23,26 @@
 // The same catalogue always gives the same bytes: no clock, no random numbers, no unordered
 // iteration, floats through the engine's writers.
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace drift::content {
+
+/// One track scene's course seen from above, for the track maps: its centre line every 5 m
+/// as (x east, z north) world points, and the area that the scene's "locator_nw" (minX,
+/// maxZ) and "locator_se" (maxX, minZ) mark.
+struct TrackMapOutline {
+    std::vector<std::array<float, 2>> centreLine;
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    float minZ = 0.0f;
+    float maxZ = 0.0f;
+    int scene = 0;
+};
+/// The outlines of the scenes "track_1" .. "track_13", in scene order, as the scenes are
+/// generated.
+std::vector<TrackMapOutline> TrackMapOutlines();
 
 /// Root objects of the race in every track scene.
 inline constexpr const char* kRaceControllerObject = "GameController";

@@ -12,6 +12,7 @@
 #include "input/VxInput.h"
 #include "race/GameController.h"
 #include "race/Timer.h"
+#include "screens_race/HUDComboLayout.h"
 #include "screens_race/HUDTouchLayout.h"
 #include "screens_race/PauseMenuController.h"
 #include "screens_race/RaceMessage.h"
@@ -79,6 +80,7 @@ void HUDController::Describe(engine::ClassBuilder<HUDController>& c) {
     c.Method("OnTutorialNotQuit", &HUDController::OnTutorialNotQuit);
     c.Method("OnGameResume", &HUDController::OnGameResume);
     c.Method("OnGameEnd", &HUDController::OnGameEnd);
+    c.Method("OnChangeHand", &HUDController::OnChangeHand);
 }
 
 void HUDController::Awake() {
@@ -102,6 +104,7 @@ void HUDController::Initialize() {
         HUDTouchLayout::Build(root, *camera);
         UIEditModeHandler::AddToDisplay(root);
         BuildDamageBar(root, *camera);
+        HUDComboLayout::Build(root, *camera, m_comboContoller.Get());
     } else {
         engine::Log::Error("HUDController.Initialize: no UI camera could be made; the touch controls find no layout "
                            "objects and stay hidden.",
@@ -389,6 +392,10 @@ void HUDController::SetProgressPercent(int percent) { m_progressPercent = percen
 void HUDController::OnWrongWay(bool isActive) {
     m_wrongWay = isActive;
     if (ComboController* combo = m_comboContoller.Get()) combo->OnWrongWay(isActive);
+}
+
+void HUDController::OnChangeHand() {
+    if (ComboController* combo = m_comboContoller.Get()) combo->SyncHandChange();
 }
 
 void HUDController::OnCollision() {

@@ -46,8 +46,10 @@ public:
     /// places them, UIEditModeHandler::AddToDisplay) and the damage bar
     /// "HUD_DAMAGEBAR" below the display's object and adds the e-brake, wheel, throttle and
     /// pedal controls to it in that order, then the damage bar's controller when the display
-    /// has none, takes the scene's pause menu (making one, "HUD_PAUSE_MENU", below the display
-    /// when the scene has none) and sets isInit. A second call is logged and changes nothing.
+    /// has none, the combo labels and the track map (HUDComboLayout, handing the layout root
+    /// to the combo controller), takes the scene's pause menu (making one, "HUD_PAUSE_MENU",
+    /// below the display when the scene has none) and sets isInit. A second call is logged
+    /// and changes nothing.
     void Initialize() override;
     /// Once initialised, each frame: hands the race controller's player car to itself and
     /// the combo controller (that frame does nothing else); then by race state the controller
@@ -151,6 +153,9 @@ public:
     void OnWrongWay(bool isActive);
     /// Forwards a car collision to the combo controller, which drops a running combo.
     void OnCollision();
+    /// The hand layout setting changed: the combo labels move to the side left free. Called
+    /// by name too.
+    void OnChangeHand();
 
     /// The values shown last.
     int ShownSpeed() const { return m_speed; }

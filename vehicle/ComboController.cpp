@@ -3,6 +3,7 @@
 #include "content/QUALITY_SPECS.h"
 #include "devtools/CHEATS.h"
 #include "foundation/CONST.h"
+#include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameUtil.h"
 #include "foundation/Language.h"
 #include "ui/UISoundController.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/SpriteText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -57,6 +59,30 @@ void FormatGrouped(std::int64_t value, const engine::Culture& culture, std::stri
     }
 }
 
+engine::GameObject* FindDisplayObject(engine::GameObject* root, std::string_view name) {
+    return root ? GameUtil::FindChildByName(root, name) : nullptr;
+}
+
+void MissingObject(std::string_view name, std::string_view where) {
+    engine::Log::Error("ComboController.InitUIElements: the " + std::string(where) + " has no object \"" +
+                       std::string(name) + "\"; that label is skipped.");
+}
+
+/// The text label of the object `name` below `root`; a missing object or label is one error.
+engine::SpriteText* FindText(engine::GameObject* root, std::string_view name, std::string_view where) {
+    engine::GameObject* object = FindDisplayObject(root, name);
+    if (!object) {
+        MissingObject(name, where);
+        return nullptr;
+    }
+    engine::SpriteText* text = object->GetComponent<engine::SpriteText>();
+    if (!text) {
+        engine::Log::Error("ComboController.InitUIElements: the display object \"" + std::string(name) +
+                           "\" has no text label; that label is skipped.");
+    }
+    return text;
+}
+
 } // namespace
 
 ComboController::ComboController() : m_comboRefreshTime(QUALITY_SPECS::GetCurrentComboRefreshTime()) {
@@ -71,28 +97,25 @@ void ComboController::Describe(engine::ClassBuilder<ComboController>& c) {
 
 void ComboController::InitUIElements(engine::GameObject* templateRoot) {
     const auto find = [templateRoot](std::string_view name) -> engine::GameObject* {
-        engine::GameObject* found = templateRoot ? GameUtil::FindChildByName(templateRoot, name) : nullptr;
-        if (!found) {
-            engine::Log::Warning("ComboController.InitUIElements: the display template has no object \"" +
-                                 std::string(name) + "\"; the scorer runs without it.");
-        }
+        engine::GameObject* found = FindDisplayObject(templateRoot, name);
+        if (!found) MissingObject(name, "display template");
         return found;
     };
-    const auto findText = [&find](std::string_view name) -> engine::SpriteText* {
-        engine::GameObject* object = find(name);
-        if (!object) return nullptr;
-        engine::SpriteText* text = object->GetComponent<engine::SpriteText>();
-        if (!text) {
-            engine::Log::Warning("ComboController.InitUIElements: the display object \"" + std::string(name) +
-                                 "\" has no text label; the scorer runs without it.");
-        }
-        return text;
-    };
-    m_txtDrift = findText("HUD_MESSAGESDRIFT");
-    m_txtPenalty = findText("HUD_MESSAGESRED");
-    m_txtCurrentScore = findText("TEXT_CURRENT_SCORE");
-    m_txtCurrentScoreText = findText("TEXT_CURRENT_SCORE_PTS");
-    m_txtTotalScore = findText("TEXT_TOTAL_SCORE");
+    engine::GameObject* left = find("LEFT_TEXT_GROUP");
+    engine::GameObject* right = find("RIGHT_TEXT_GROUP");
+    m_leftBonusMsgRoot = left;
+    m_rightBonusMsgRoot = right;
+    if (left) m_initLeftPosition = left->GetTransform()->Position();
+    if (right) m_initRightPosition = right->GetTransform()->Position();
+    InitComboSliders(left, ComboSlider::eSide::Left);
+    InitComboSliders(right, ComboSlider::eSide::Right);
+    SyncHandChange();
+
+    m_txtDrift = FindText(templateRoot, "HUD_MESSAGESDRIFT", "display template");
+    m_txtPenalty = FindText(templateRoot, "HUD_MESSAGESRED", "display template");
+    m_txtCurrentScore = FindText(templateRoot, "TEXT_CURRENT_SCORE", "display template");
+    m_txtCurrentScoreText = FindText(templateRoot, "TEXT_CURRENT_SCORE_PTS", "display template");
+    m_txtTotalScore = FindText(templateRoot, "TEXT_TOTAL_SCORE", "display template");
     m_imgTireMark = find("HUD_DRIFT_COMBO");
 
     SetLabelText(m_txtTotalScore.Get(), "0");
@@ -101,6 +124,33 @@ void ComboController::InitUIElements(engine::GameObject* templateRoot) {
     ShowLabel(m_txtPenalty, false);
     ShowLabel(m_txtCurrentScore, false);
     ShowLabel(m_txtCurrentScoreText, false);
+}
+
+void ComboController::InitComboSliders(engine::GameObject* group, ComboSlider::eSide side) {
+    // A missing group was reported once; its labels are not looked for.
+    if (!group) return;
+    const auto s = static_cast<std::size_t>(side);
+    const char* where = side == ComboSlider::eSide::Left ? "LEFT_TEXT_GROUP" : "RIGHT_TEXT_GROUP";
+    const Texts& texts = CurrentTexts();
+    for (std::size_t b = 0; b < c_arBonusTextNames.size(); ++b) {
+        engine::SpriteText* label = FindText(group, c_arBonusTextNames[b], where);
+        m_arBonusTexts[s][b] = label;
+        m_arComboSliders[s][b].reset();
+        if (!label) continue;
+        SetLabelText(label, texts.bonus[b]);
+        m_arComboSliders[s][b].emplace(label, side, true);
+    }
+    engine::SpriteText* value = FindText(group, "TEXT_MULTIPLIER", where);
+    m_txtMultiplier[s] = value;
+    m_csMultiplier[s].reset();
+    if (value) m_csMultiplier[s].emplace(value, side, false);
+    engine::SpriteText* caption = FindText(group, "TEXT_MULTIPLIERTEXT", where);
+    m_txtMultiplierString[s] = caption;
+    m_csMultiplierString[s].reset();
+    if (caption) {
+        SetLabelText(caption, texts.multiplier);
+        m_csMultiplierString[s].emplace(caption, side, true);
+    }
 }
 
 carController* ComboController::Car() const { return m_car.Get(); }
@@ -115,7 +165,18 @@ void ComboController::SetCar(carController* car) {
     CurrentTexts();
 }
 
-void ComboController::ChangedLanguage(int /*languageCode*/) { LoadTexts(); }
+void ComboController::ChangedLanguage(int /*languageCode*/) {
+    LoadTexts();
+    WriteCaptions();
+}
+
+void ComboController::WriteCaptions() {
+    for (std::size_t s = 0; s < 2; ++s) {
+        for (std::size_t b = 0; b < c_arBonusTextNames.size(); ++b)
+            SetLabelText(m_arBonusTexts[s][b].Get(), m_texts.bonus[b]);
+        SetLabelText(m_txtMultiplierString[s].Get(), m_texts.multiplier);
+    }
+}
 
 void ComboController::LoadTexts() {
     m_texts.currentDrift = Language::Get("current_drift");
@@ -125,6 +186,8 @@ void ComboController::LoadTexts() {
     m_texts.offTrack = Language::Get("off_track");
     m_texts.pointsLost = Language::Get("points_lost");
     m_texts.wrongWay = Language::Get("wrong_way");
+    for (std::size_t b = 0; b < c_arBonusKeyNames.size(); ++b) m_texts.bonus[b] = Language::Get(c_arBonusKeyNames[b]);
+    m_texts.multiplier = Language::Get("hud_multiplier");
     m_culture = &Language::GetCurrentCulture();
     m_hasTexts = true;
 }
@@ -467,4 +530,152 @@ void ComboController::WritePoints(engine::SpriteText* label, std::int64_t value)
 
 void ComboController::PlayUISound(UISound id) const {
     if (UISoundController* sounds = UISoundController::Instance()) sounds->PlaySoundById(id);
+}
+
+// ---- Sliding labels ----
+
+ComboSlider* ComboController::Lead(std::array<std::optional<ComboSlider>, 2>& pair) {
+    if (pair[0]) return &*pair[0];
+    return pair[1] ? &*pair[1] : nullptr;
+}
+
+void ComboController::EnterBoth(std::array<std::optional<ComboSlider>, 2>& pair, ComboSlider::eState state) {
+    for (std::optional<ComboSlider>& slider : pair)
+        if (slider) slider->SetState(state);
+}
+
+template <class F> void ComboController::ForEachSlider(F&& f) {
+    for (std::size_t s = 0; s < 2; ++s) {
+        if (m_csMultiplier[s]) f(*m_csMultiplier[s]);
+        if (m_csMultiplierString[s]) f(*m_csMultiplierString[s]);
+    }
+    for (auto& side : m_arComboSliders)
+        for (std::optional<ComboSlider>& slider : side)
+            if (slider) f(*slider);
+}
+
+void ComboController::UpdateMultiplicators() {
+    using eState = ComboSlider::eState;
+    const carController* car = m_car.Get();
+    const bool sliding = car && car->SlideSpeed() > DRIFT_CUTOFF;
+    const ComboSlider* lead = Lead(m_csMultiplier);
+    if (m_currentBonuses != 0 && sliding) {
+        if (m_currentMult != m_lastMultiplicator) {
+            char digits[16];
+            const auto end = std::to_chars(digits, digits + sizeof digits, m_currentMult).ptr;
+            m_multiplierText.assign("X");
+            m_multiplierText.append(digits, end);
+            for (const auto& label : m_txtMultiplier) SetLabelText(label.Get(), m_multiplierText);
+            m_lastMultiplicator = m_currentMult;
+        }
+        if (lead && lead->State() == eState::None) {
+            EnterBoth(m_csMultiplier, eState::SlidingIn);
+            EnterBoth(m_csMultiplierString, eState::SlidingIn);
+        }
+        m_lastNoBonusTimeMult = 0.0f;
+    } else if (lead && lead->State() == eState::Active) {
+        const float now = engine::Time::GameTime();
+        if (m_lastNoBonusTimeMult == 0.0f) m_lastNoBonusTimeMult = now;
+        if (now > m_lastNoBonusTimeMult + LAST_NO_BONUS_TIME_DELAY * engine::Time::TimeScale()) {
+            m_lastNoBonusTimeMult = 0.0f;
+            EnterBoth(m_csMultiplier, eState::Fade);
+            EnterBoth(m_csMultiplierString, eState::Fade);
+        }
+    }
+    for (std::size_t s = 0; s < 2; ++s) {
+        if (m_csMultiplier[s]) m_csMultiplier[s]->Update();
+        if (m_csMultiplierString[s]) m_csMultiplierString[s]->Update();
+    }
+}
+
+void ComboController::UpdateComboSliders() {
+    using eState = ComboSlider::eState;
+    constexpr int kBonuses = static_cast<int>(eBonusType::qty);
+    const carController* car = m_car.Get();
+    const bool sliding = car && car->SlideSpeed() > DRIFT_CUTOFF;
+    const float now = engine::Time::GameTime();
+    // The pair of sliders of bonus i: left and right.
+    const auto pair = [this](int i) -> std::array<ComboSlider*, 2> {
+        const auto b = static_cast<std::size_t>(i);
+        return {m_arComboSliders[0][b] ? &*m_arComboSliders[0][b] : nullptr,
+                m_arComboSliders[1][b] ? &*m_arComboSliders[1][b] : nullptr};
+    };
+    const auto lead = [&pair](int i) -> ComboSlider* {
+        const std::array<ComboSlider*, 2> p = pair(i);
+        return p[0] ? p[0] : p[1];
+    };
+    const auto enter = [&pair](int i, eState state) {
+        for (ComboSlider* slider : pair(i))
+            if (slider) slider->SetState(state);
+    };
+
+    // 1. The most recently started active bonus; on a full tie the lower index stays.
+    std::array<bool, kBonuses> active{};
+    int chosen = 0;
+    for (int i = 0; i < kBonuses; ++i) {
+        const int bit = 1 << i;
+        active[static_cast<std::size_t>(i)] = (m_currentBonuses & bit) != 0 && sliding;
+        if (!active[static_cast<std::size_t>(i)]) continue;
+        for (ComboSlider* slider : pair(i)) {
+            if (!slider) continue;
+            slider->LastActiveTime = now;
+            if ((m_lastBonuses & bit) == 0) slider->LastActiveInit = now;
+        }
+        const ComboSlider* current = lead(chosen);
+        const ComboSlider* candidate = lead(i);
+        if (!candidate) continue;
+        if (!current || current->LastActiveTime < candidate->LastActiveTime ||
+            (current->LastActiveTime == candidate->LastActiveTime && current->LastActiveInit < candidate->LastActiveInit))
+            chosen = i;
+    }
+
+    // 2.
+    for (int i = 0; i < kBonuses; ++i) {
+        const ComboSlider* first = lead(i);
+        if (!first) continue;
+        if (active[static_cast<std::size_t>(i)]) {
+            m_lastNoBonusTimeBonus = 0.0f;
+            if (i == chosen && first->State() == eState::None) {
+                enter(i, eState::SlidingIn);
+                m_lastActiveBonusIdx = i;
+            } else if (i != chosen && first->State() == eState::Active) {
+                enter(i, eState::Fade);
+            }
+        } else if (first->State() == eState::Active) {
+            if (i != m_lastActiveBonusIdx) {
+                enter(i, eState::Fade);
+                continue;
+            }
+            // The shown bonus ended: its label lingers unless another one takes its place.
+            if (m_lastNoBonusTimeBonus == 0.0f) m_lastNoBonusTimeBonus = now;
+            if (now > m_lastNoBonusTimeBonus + LAST_NO_BONUS_TIME_DELAY * engine::Time::TimeScale()) {
+                m_lastNoBonusTimeBonus = 0.0f;
+                enter(i, eState::Fade);
+            }
+        }
+    }
+
+    // 3.
+    for (auto& side : m_arComboSliders)
+        for (std::optional<ComboSlider>& slider : side)
+            if (slider) slider->Update();
+}
+
+void ComboController::HideCurrentCombo() {
+    m_lastNoBonusTimeBonus = 0.0f;
+    m_lastNoBonusTimeMult = 0.0f;
+    ForEachSlider([](ComboSlider& slider) { slider.ForceClear(); });
+}
+
+void ComboController::SyncHandChange() {
+    const eHUDLayout layout = GAME_SETTINGS::HUDLayout();
+    // Only the group on the side the layout leaves free is on screen.
+    const engine::Vector3 leftOffset = layout == eHUDLayout::layout_right ? engine::Vector3::zero
+                                                                           : engine::Vector3(-2000.0f, 0.0f, 0.0f);
+    const engine::Vector3 rightOffset = layout == eHUDLayout::layout_left ? engine::Vector3::zero
+                                                                           : engine::Vector3(2000.0f, 0.0f, 0.0f);
+    ForEachSlider([&](ComboSlider& slider) {
+        slider.SetForcedOffset(slider.Side() == ComboSlider::eSide::Left ? leftOffset : rightOffset);
+        slider.SetState(ComboSlider::eState::None);
+    });
 }

@@ -12,6 +12,8 @@
 // A component on the display's object, but not a MonoBehaviour: the engine would call a
 // behaviour's Update once a frame, and scoring runs only in the car's physics step.
 
+#include "vehicle/ComboSlider.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
@@ -19,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -82,24 +85,35 @@ public:
 
     /// Raised with the new banked race total after every bank.
     static inline engine::Event<std::int64_t> onPointUpdate;
-    /// Unbinds every handler of onPointUpdate (tests).
-    static void ResetForTesting() { onPointUpdate.Clear(); }
+    /// Unbinds every handler of onPointUpdate and forgets the widest label (tests).
+    static void ResetForTesting() {
+        onPointUpdate.Clear();
+        ComboSlider::ResetForTesting();
+    }
 
     ComboController();
     static void Describe(engine::ClassBuilder<ComboController>& c);
 
     // ---- Set-up ----
-    /// Finds the display's labels among the descendants of `templateRoot` (the root itself
-    /// included): "HUD_MESSAGESDRIFT", "HUD_MESSAGESRED", "TEXT_CURRENT_SCORE",
+    /// Finds the display's objects among the descendants of `templateRoot` (the root itself
+    /// included): the label groups "LEFT_TEXT_GROUP" and "RIGHT_TEXT_GROUP", each with the
+    /// bonus labels "HUD_SPEEDBONUS", "HUD_STYLEBONUS", "HUD_ZONEBONUS", the multiplier value
+    /// "TEXT_MULTIPLIER" and its caption "TEXT_MULTIPLIERTEXT" (InitComboSliders); then
+    /// SyncHandChange; then "HUD_MESSAGESDRIFT", "HUD_MESSAGESRED", "TEXT_CURRENT_SCORE",
     /// "TEXT_CURRENT_SCORE_PTS" and "TEXT_TOTAL_SCORE" (text labels) and the tire-mark icon
     /// "HUD_DRIFT_COMBO". The total reads "0"; the others and the icon start hidden. A missing
-    /// object is warned about and the scorer runs without it.
+    /// object (or one without its text label) is one logged error naming it; the scorer runs
+    /// without that label.
     void InitUIElements(engine::GameObject* templateRoot);
+    /// The bonus labels, multiplier value and caption below `group` for `side`: texts set,
+    /// sliders built in state None (the value's slider cannot slide).
+    void InitComboSliders(engine::GameObject* group, ComboSlider::eSide side);
     /// The car being scored; none until the display hands it over. Setting it also reads the
     /// texts of the current language and moves the position memory to the car.
     carController* Car() const;
     void SetCar(carController* car);
-    /// The language changed: the texts are read again ("ChangedLanguage" by name).
+    /// The language changed: the texts (and the bonus and multiplier captions) are read again
+    /// ("ChangedLanguage" by name).
     void ChangedLanguage(int languageCode);
 
     // ---- Race steps ----
@@ -169,12 +183,19 @@ public:
     void HideCurrentScore();
     /// Hides the penalty message and ends the penalty.
     void HidePenalty();
-    // The multiplier and bonus labels come with the display's dressing; until then these do
-    // nothing.
-    void UpdateMultiplicators() {}
-    void UpdateComboSliders() {}
-    void HideCurrentCombo() {}
-    void SyncHandChange() {}
+    /// The four multiplier sliders: "X" and the shown multiplier slide in while a bonus runs,
+    /// and fade 1 s (real) after the last bonus ended. Once per scoring step.
+    void UpdateMultiplicators();
+    /// The six bonus sliders: the most recently started active bonus is shown, the label of a
+    /// bonus that ended stays 1 s (real) unless another one takes its place. Once per scoring
+    /// step, after UpdateMultiplicators.
+    void UpdateComboSliders();
+    /// Forgets the no-bonus times and force-clears all ten sliders.
+    void HideCurrentCombo();
+    /// Parks the labels of the side the hand layout (GAME_SETTINGS::HUDLayout) does not use
+    /// 2000 units off screen and puts all ten sliders in None. At set-up and after every
+    /// change of the layout.
+    void SyncHandChange();
 
     /// Speed bonus points at display speed `displaySpeed`: 0 below 60, rising linearly to 12
     /// at 90 and above.
@@ -197,6 +218,14 @@ public:
     engine::Handle<engine::SpriteText> m_txtCurrentScore;
     engine::Handle<engine::SpriteText> m_txtCurrentScoreText;
     engine::Handle<engine::SpriteText> m_txtTotalScore;
+    /// Multiplier value and caption, and bonus labels by eBonusType, by side (ComboSlider::eSide).
+    std::array<engine::Handle<engine::SpriteText>, 2> m_txtMultiplier;
+    std::array<engine::Handle<engine::SpriteText>, 2> m_txtMultiplierString;
+    std::array<std::array<engine::Handle<engine::SpriteText>, 3>, 2> m_arBonusTexts;
+    /// Their sliders; none where the display lacks the label.
+    std::array<std::optional<ComboSlider>, 2> m_csMultiplier;
+    std::array<std::optional<ComboSlider>, 2> m_csMultiplierString;
+    std::array<std::array<std::optional<ComboSlider>, 3>, 2> m_arComboSliders;
     /// Banked race total.
     std::int64_t m_totalPoints = 0;
     engine::Handle<carController> m_car;
@@ -226,6 +255,11 @@ public:
     /// Longest banked drift and total length of banked drifts, real seconds.
     float m_longestDrift = 0.0f;
     float m_totalDrift = 0.0f;
+    /// The label groups and their world positions at set-up.
+    engine::Vector3 m_initLeftPosition;
+    engine::Vector3 m_initRightPosition;
+    engine::Handle<engine::GameObject> m_leftBonusMsgRoot;
+    engine::Handle<engine::GameObject> m_rightBonusMsgRoot;
     /// Never set; kept for the tutorial's reads.
     bool m_hasDoneDrift = false;
     /// A banked combo of this race used that bonus.
@@ -241,6 +275,15 @@ public:
 
 private:
     static constexpr int BitOf(eBonusType bonus) { return 1 << static_cast<int>(bonus); }
+    /// The slider whose state stands for the pair (the left one, else the right one); none
+    /// when the display has neither label.
+    static ComboSlider* Lead(std::array<std::optional<ComboSlider>, 2>& pair);
+    /// Every slider there is: the four multiplier ones, then the six bonus ones.
+    template <class F> void ForEachSlider(F&& f);
+    /// Enters `state` on both sliders of a pair (those there are).
+    static void EnterBoth(std::array<std::optional<ComboSlider>, 2>& pair, ComboSlider::eState state);
+    /// The bonus and multiplier captions of the current language.
+    void WriteCaptions();
 
     // The bonuses of a drifting step of `car` at game time `now`: each adds its steps to both
     // multipliers and sets or clears its bit.
@@ -252,6 +295,8 @@ private:
     /// a key up.
     struct Texts {
         std::string currentDrift, currentCombo, timeUp, gameFinished, offTrack, pointsLost, wrongWay;
+        std::array<std::string, 3> bonus;
+        std::string multiplier;
     };
     void LoadTexts();
     const Texts& CurrentTexts();
@@ -272,4 +317,6 @@ private:
     const engine::Culture* m_culture = nullptr;
     /// Reused for every number written into a label.
     std::string m_numberText;
+    /// Reused for the multiplier text.
+    std::string m_multiplierText;
 };

@@ -2,7 +2,9 @@
 
 #include "foundation/GameUtil.h"
 #include "foundation/Language.h"
+#include "foundation/GAME_SETTINGS.h"
 #include "race/CheckPoint.h"
+#include "screens_race/HUDComboLayout.h"
 #include "ui/UISoundController.h"
 #include "vehicle/testing/PlayerCarTest.h"
 
@@ -11,6 +13,7 @@
 #include "engine/data/Application.h"
 #include "engine/physics/Collision.h"
 #include "engine/ui/SpriteText.h"
+#include "engine/ui/UiManager.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,8 @@ using engine::Quaternion;
 using engine::Vector3;
 using State = ComboController::eComboState;
 using Bonus = ComboController::eBonusType;
+using SliderState = ComboSlider::eState;
+using Side = ComboSlider::eSide;
 
 /// Where the scored car starts: high above a wide ground box, where only the test moves it.
 const Vector3 kStart{0.0f, 500.0f, 0.0f};
@@ -589,17 +594,130 @@ TEST_F(ComboScoring, TimeUpDropsThePendingSumAndAFinishBanksAnySum) {
 
 // ---- Set-up ----
 
-TEST_F(ComboScoring, ADisplayWithoutItsLabelsIsWarnedAboutAndTheScorerStillBanks) {
+TEST_F(ComboScoring, ADisplayWithoutItsObjectsNamesEachOnceAndTheScorerStillBanks) {
     ComboController* bare = engine::GameObject::Create("HUD2")->AddComponent<ComboController>();
     log.Clear();
     bare->InitUIElements(engine::GameObject::Create("empty template"));
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 6u);
-    EXPECT_TRUE(log.HasContaining(engine::LogLevel::Warning, "ComboController.InitUIElements: the display template has no object \"HUD_MESSAGESDRIFT\""));
+    // The two label groups (their labels are not looked for), five labels and the icon.
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 8u);
+    for (const char* name : {"LEFT_TEXT_GROUP", "RIGHT_TEXT_GROUP", "HUD_MESSAGESDRIFT", "HUD_DRIFT_COMBO"}) {
+        EXPECT_TRUE(log.HasContaining(engine::LogLevel::Error, std::string("ComboController.InitUIElements: the "
+                                                                           "display template has no object \"") +
+                                                                   name + "\"; that label is skipped."))
+            << name;
+    }
     hud->m_comboContoller = bare;
     bare->SetCar(car);
     Drive(10);
     Coast(92);
     EXPECT_EQ(bare->TotalPoints(), 220);
+}
+
+// ---- Multiplier and bonus labels ----
+
+/// The scorer with the display's whole layout (both label groups), on a device class with the
+/// sliding effect.
+class ComboLabels : public ComboScoring {
+protected:
+    void SetUp() override {
+        ComboScoring::SetUp();
+        HUDComboLayout::Build(*hud->GetGameObject(), *engine::UiManager::EnsureUICamera(), combo);
+        combo->SetCar(car);
+    }
+    ComboSlider& SliderOf(Bonus bonus, Side side = Side::Left) const {
+        return *combo->m_arComboSliders[static_cast<std::size_t>(side)][static_cast<std::size_t>(bonus)];
+    }
+    SliderState BonusState(Bonus bonus) const { return SliderOf(bonus).State(); }
+    SliderState MultiplierState() const { return combo->m_csMultiplier[0]->State(); }
+    /// Drifting steps with the style bonus (40 degrees), with the speed bonus too, or neither.
+    void Style(int steps) { Drive(steps, Vector3::right, {10.0f, 20.0f, 40.0f}); }
+    void StyleAndSpeed(int steps) { Drive(steps, Vector3::right, {10.0f, 40.0f, 40.0f}); }
+    void NoBonus(int steps) { Drive(steps, Vector3::right, {10.0f, 20.0f, 0.0f}); }
+};
+
+TEST_F(ComboLabels, ASpeedBonusReplacesTheShownStyleLabelAndStyleComesBackWhenSpeedEnds) {
+    Style(25); // 0.2 s real slides the style label in
+    EXPECT_EQ(BonusState(Bonus::Style), SliderState::Active);
+    EXPECT_EQ(BonusState(Bonus::Speed), SliderState::None);
+    EXPECT_EQ(MultiplierState(), SliderState::Active);
+    EXPECT_EQ(combo->m_txtMultiplier[0]->Text(), "X3");
+
+    StyleAndSpeed(1);
+    EXPECT_EQ(BonusState(Bonus::Speed), SliderState::SlidingIn);
+    EXPECT_EQ(BonusState(Bonus::Style), SliderState::Fade) << "the replaced label fades at once";
+    EXPECT_EQ(SliderOf(Bonus::Speed, Side::Right).State(), SliderState::SlidingIn) << "both groups move together";
+    StyleAndSpeed(25);
+    EXPECT_EQ(BonusState(Bonus::Speed), SliderState::Active);
+    EXPECT_EQ(BonusState(Bonus::Style), SliderState::None);
+    EXPECT_EQ(combo->m_lastActiveBonusIdx, 0);
+
+    Style(1); // speed ends, style is still on: style is chosen again
+    EXPECT_EQ(BonusState(Bonus::Style), SliderState::SlidingIn);
+    EXPECT_EQ(BonusState(Bonus::Speed), SliderState::Active);
+    Style(1);
+    EXPECT_EQ(BonusState(Bonus::Speed), SliderState::Fade) << "a newly chosen bonus ends the old label's stay";
+    EXPECT_EQ(combo->m_lastActiveBonusIdx, 1);
+    EXPECT_FALSE(log.HasContaining(engine::LogLevel::Warning, "How can it")) << "every transition from its own state";
+}
+
+TEST_F(ComboLabels, BonusAndMultiplierLabelsStayOneRealSecondAfterTheirBonusEnded) {
+    Style(25);
+    ASSERT_EQ(BonusState(Bonus::Style), SliderState::Active);
+    NoBonus(100); // still drifting, so nothing is banked; 0.99 s real since the bonus ended
+    EXPECT_EQ(BonusState(Bonus::Style), SliderState::Active);
+    EXPECT_EQ(MultiplierState(), SliderState::Active);
+    NoBonus(2);
+    EXPECT_EQ(BonusState(Bonus::Style), SliderState::Fade);
+    EXPECT_EQ(MultiplierState(), SliderState::Fade);
+    NoBonus(20);
+    EXPECT_EQ(BonusState(Bonus::Style), SliderState::None);
+    EXPECT_TRUE(combo->m_arBonusTexts[0][1]->IsHidden());
+}
+
+TEST_F(ComboLabels, BonusesStartingInOneStepKeepTheLowerIndex) {
+    StyleAndSpeed(1);
+    EXPECT_EQ(BonusState(Bonus::Speed), SliderState::SlidingIn);
+    EXPECT_EQ(BonusState(Bonus::Style), SliderState::None);
+    EXPECT_EQ(combo->m_lastActiveBonusIdx, 0);
+    EXPECT_EQ(combo->m_txtMultiplier[1]->Text(), "X7"); // 1 + 2 style + 4 speed steps (82 display speed)
+}
+
+TEST_F(ComboLabels, AHandLayoutChangeParksTheUnusedGroupAndClearsEveryLabel) {
+    struct Case {
+        eHUDLayout layout;
+        float left, right; // forced x offsets
+    };
+    for (const Case c : {Case{eHUDLayout::layout_left, -2000.0f, 0.0f}, Case{eHUDLayout::layout_right, 0.0f, 2000.0f}}) {
+        SCOPED_TRACE(static_cast<int>(c.layout));
+        combo->Reset();
+        Style(5); // labels mid-slide
+        ASSERT_EQ(BonusState(Bonus::Style), SliderState::SlidingIn);
+        GAME_SETTINGS::SetHUDLayout(c.layout);
+        hud->OnChangeHand(); // the display's call after the pause menu changed the layout
+        for (const Side side : {Side::Left, Side::Right}) {
+            const auto s = static_cast<std::size_t>(side);
+            const float expected = side == Side::Left ? c.left : c.right;
+            for (const auto& slider : combo->m_arComboSliders[s]) {
+                EXPECT_EQ(slider->State(), SliderState::None);
+                EXPECT_FLOAT_EQ(slider->ForcedOffset().x, expected);
+                EXPECT_TRUE(slider->Text()->IsHidden());
+            }
+            EXPECT_EQ(combo->m_csMultiplier[s]->State(), SliderState::None);
+            EXPECT_FLOAT_EQ(combo->m_csMultiplierString[s]->ForcedOffset().x, expected);
+        }
+        // The parked group waits beyond its own edge, 2000 units further out.
+        const ComboSlider& style = SliderOf(Bonus::Style, c.left != 0.0f ? Side::Left : Side::Right);
+        EXPECT_FLOAT_EQ(style.Text()->GetTransform()->Position().x, style.GetNonePosition().x);
+    }
+}
+
+TEST_F(ComboLabels, ACollisionForceClearsTheShownLabels) {
+    Style(25);
+    ASSERT_EQ(BonusState(Bonus::Style), SliderState::Active);
+    combo->OnCollision();
+    EXPECT_EQ(BonusState(Bonus::Style), SliderState::Fade);
+    EXPECT_EQ(MultiplierState(), SliderState::Fade);
+    EXPECT_EQ(combo->m_csMultiplierString[1]->State(), SliderState::Fade);
 }
 
 } // namespace ComboController_test

@@ -1,0 +1,140 @@
+#include "devtools/HudContentGenerator.h"
+
+#include "devtools/ContentWriter.h"
+#include "devtools/TrackContentGenerator.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/PngWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+using drift::content::HudContent;
+using drift::content::TrackMapOutline;
+
+std::string MapName(int scene) {
+    char name[32];
+    std::snprintf(name, sizeof name, "HUD_MINIMAP_TRACK%02d", scene);
+    return name;
+}
+
+constexpr const char* kFullFolder = "Resources/_SHARED/Textures/MiniMaps/";
+constexpr const char* kHalfFolder = "Resources/_SHARED/Textures/MiniMaps_halfsize/";
+constexpr const char* kCheerPath = "Resources/Audio/InGame/ingame_crowd0";
+
+/// The course on a dark ground, north up: each pixel of the centre line's thickened path lit.
+std::vector<std::uint8_t> MapImage(const TrackMapOutline& outline, int size) {
+    constexpr std::array<std::uint8_t, 4> ground = {24, 28, 36, 200};
+    constexpr std::array<std::uint8_t, 4> road = {235, 235, 225, 255};
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) std::copy(ground.begin(), ground.end(), rgba.begin() + static_cast<std::ptrdiff_t>(i));
+    const float width = outline.maxX - outline.minX;
+    const float height = outline.maxZ - outline.minZ;
+    if (width <= 0.0f || height <= 0.0f) return rgba;
+    // About a 60th of the image, at least a pixel either side of the line.
+    const int half = std::max(1, size / 64);
+    for (const std::array<float, 2>& point : outline.centreLine) {
+        const int px = static_cast<int>((point[0] - outline.minX) / width * static_cast<float>(size));
+        const int py = static_cast<int>((outline.maxZ - point[1]) / height * static_cast<float>(size));
+        for (int y = py - half; y <= py + half; ++y) {
+            for (int x = px - half; x <= px + half; ++x) {
+                if (x < 0 || y < 0 || x >= size || y >= size) continue;
+                const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+                std::copy(road.begin(), road.end(), rgba.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+        }
+    }
+    return rgba;
+}
+
+void WritePng(const std::string& root, const std::string& relative, int size, const std::vector<std::uint8_t>& rgba) {
+    const std::filesystem::path file = std::filesystem::path(root) / relative;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::string error;
+    if (ec || !engine::PngWriter::Write(file.string(), size, size, rgba, error)) {
+        engine::Log::Warning("GenerateHudContent: cannot write \"" + file.string() + "\" (" +
+                             (ec ? ec.message() : error) + "); the map image is left out.");
+    }
+}
+
+/// A crowd's cheer: noise shaped by a low-pass filter that opens and closes, under a swell
+/// and a fall, in integer and plain float arithmetic only. `seed` tells the clips apart.
+std::vector<std::int16_t> Cheer(std::uint32_t seed) {
+    std::vector<std::int16_t> samples(HudContent::kCheerSamples);
+    std::uint32_t state = seed;
+    float low = 0.0f;
+    float lower = 0.0f;
+    const int count = HudContent::kCheerSamples;
+    const int rise = count / 6;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float noise = static_cast<float>(static_cast<std::int32_t>(state >> 16) - 32768) / 32768.0f;
+        // Voices come and go: the filter's opening wanders with a slow triangle.
+        const int period = 900 + static_cast<int>(seed % 7) * 60;
+        const int phase = i % period;
+        const float wander = static_cast<float>(phase < period / 2 ? phase : period - phase) / static_cast<float>(period);
+        const float k = 0.08f + 0.25f * wander;
+        low += k * (noise - low);
+        lower += 0.5f * (low - lower);
+        const float envelope = i < rise ? static_cast<float>(i) / static_cast<float>(rise)
+                                        : static_cast<float>(count - i) / static_cast<float>(count - rise);
+        const float value = std::clamp((low - 0.6f * lower) * envelope * 2.2f, -1.0f, 1.0f);
+        samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(value * 32000.0f);
+    }
+    return samples;
+}
+
+void Append(std::string& out, std::uint32_t value, int bytes) {
+    for (int b = 0; b < bytes; ++b) out += static_cast<char>((value >> (8 * b)) & 0xFFu);
+}
+
+} // namespace
+
+std::string drift::content::HudContent::WaveFile(const std::vector<std::int16_t>& samples, int sampleRate) {
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::string out;
+    out.reserve(44 + dataBytes);
+    out += "RIFF";
+    Append(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    Append(out, 16, 4);                                         // format chunk size
+    Append(out, 1, 2);                                          // PCM
+    Append(out, 1, 2);                                          // mono
+    Append(out, static_cast<std::uint32_t>(sampleRate), 4);
+    Append(out, static_cast<std::uint32_t>(sampleRate) * 2, 4); // bytes per second
+    Append(out, 2, 2);                                          // bytes per frame
+    Append(out, 16, 2);                                         // bits per sample
+    out += "data";
+    Append(out, dataBytes, 4);
+    for (const std::int16_t sample : samples) Append(out, static_cast<std::uint16_t>(sample), 2);
+    return out;
+}
+
+std::vector<std::string> drift::content::HudContent::OwnedFiles() {
+    std::vector<std::string> files;
+    for (const TrackMapOutline& outline : TrackMapOutlines()) {
+        files.push_back(std::string(kFullFolder) + MapName(outline.scene) + ".png");
+        files.push_back(std::string(kHalfFolder) + MapName(outline.scene) + ".png");
+    }
+    for (int clip = 1; clip <= 2; ++clip) files.push_back(kCheerPath + std::to_string(clip) + ".wav");
+    return files;
+}
+
+void drift::content::GenerateHudContent(const std::string& assetsRoot) {
+    for (const TrackMapOutline& outline : TrackMapOutlines()) {
+        const std::string name = MapName(outline.scene) + ".png";
+        WritePng(assetsRoot, kFullFolder + name, HudContent::kMapSize, MapImage(outline, HudContent::kMapSize));
+        WritePng(assetsRoot, kHalfFolder + name, HudContent::kMapSize / 2, MapImage(outline, HudContent::kMapSize / 2));
+    }
+    const ContentWriter writer(assetsRoot);
+    for (std::uint32_t clip = 1; clip <= 2; ++clip) {
+        writer.WriteText(kCheerPath + std::to_string(clip) + ".wav",
+                         HudContent::WaveFile(Cheer(0x5EED0000u + clip), HudContent::kSampleRate));
+    }
+}

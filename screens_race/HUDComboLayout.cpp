@@ -1,0 +1,111 @@
+#include "screens_race/HUDComboLayout.h"
+
+#include "foundation/GameUtil.h"
+#include "foundation/VxTextController.h"
+#include "race/maskMapController.h"
+#include "ui/AlignAfterLabel.h"
+#include "vehicle/ComboController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Material.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteText.h"
+
+#include <memory>
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+/// Character size of the labels, world units.
+constexpr float kLabelSize = 0.8f;
+/// The shader of the HUD's texts and of the map's mask.
+constexpr const char* kTextShader = "UI/Text";
+constexpr const char* kMaskShader = "UI/MaskMap";
+
+GameObject* Child(GameObject& parent, const char* name, const Vector3& localPosition) {
+    GameObject* child = GameObject::Create(name);
+    child->GetTransform()->SetParent(parent.GetTransform(), false);
+    child->GetTransform()->SetLocalPosition(localPosition);
+    return child;
+}
+
+/// A renderer with a material of the object's own in `shader`.
+void GiveOwnMaterial(GameObject& object, const char* shader) {
+    auto* renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(renderer->AdoptMaterial(std::make_unique<engine::Material>(shader)));
+}
+
+engine::SpriteText* Label(GameObject& parent, const char* name, const Vector3& localPosition,
+                          engine::SpriteAnchor anchor = engine::SpriteAnchor::MiddleLeft) {
+    GameObject* object = Child(parent, name, localPosition);
+    auto* text = object->AddComponent<engine::SpriteText>();
+    text->SetCharacterSize(kLabelSize);
+    text->SetAnchor(anchor);
+    GiveOwnMaterial(*object, kTextShader);
+    object->AddComponent<VxTextController>();
+    return text;
+}
+
+engine::Sprite* SpriteObject(GameObject& parent, const char* name, const Vector3& localPosition, float width,
+                             float height) {
+    auto* sprite = Child(parent, name, localPosition)->AddComponent<engine::Sprite>();
+    sprite->SetSize(width, height);
+    sprite->SetAnchor(engine::SpriteAnchor::MiddleCenter);
+    return sprite;
+}
+
+bool Has(const GameObject& root, const char* name) { return GameUtil::FindChildByName(&root, name) != nullptr; }
+
+void BuildGroup(GameObject& root, const char* name, const Vector3& localPosition) {
+    if (Has(root, name)) return;
+    GameObject* group = Child(root, name, localPosition);
+    for (const char* bonus : ComboController::c_arBonusTextNames) Label(*group, bonus, Vector3::zero);
+    engine::SpriteText* caption = Label(*group, "TEXT_MULTIPLIERTEXT", Vector3(0.0f, 1.2f, 0.0f));
+    engine::SpriteText* value = Label(*group, "TEXT_MULTIPLIER", Vector3(0.0f, 1.2f, 0.0f));
+    auto* align = value->GetGameObject()->AddComponent<AlignAfterLabel>();
+    align->referenceLabel = caption;
+    align->offset = 0.3f;
+}
+
+void BuildMinimap(GameObject& root, float halfWidth, float halfHeight) {
+    if (Has(root, "HUD_MINIMAP")) return;
+    constexpr float kSize = 5.0f;
+    constexpr float kMargin = 1.0f;
+    GameObject* map =
+        Child(root, "HUD_MINIMAP", Vector3(halfWidth - kMargin - kSize / 2.0f, halfHeight - kMargin - kSize / 2.0f, 0.0f));
+    SpriteObject(*map, "MM_CONTAINER", Vector3::zero, kSize, kSize);
+    engine::Sprite* mask = SpriteObject(*map, "MM_MASK", Vector3::zero, kSize * 0.9f, kSize * 0.9f);
+    GiveOwnMaterial(*mask->GetGameObject(), kMaskShader);
+    SpriteObject(*map, "MM_PLAYER", Vector3::zero, 0.4f, 0.4f);
+    SpriteObject(*map, "MM_OPPONENT", Vector3::zero, 0.4f, 0.4f);
+}
+
+} // namespace
+
+void HUDComboLayout::Build(GameObject& root, const engine::Camera& camera, ComboController* combo) {
+    const float halfHeight = camera.OrthographicSize();
+    const float halfWidth = halfHeight * camera.Aspect();
+    BuildGroup(root, "LEFT_TEXT_GROUP", Vector3(-halfWidth + 1.0f, 1.5f, 0.0f));
+    BuildGroup(root, "RIGHT_TEXT_GROUP", Vector3(halfWidth - 6.0f, 1.5f, 0.0f));
+    struct RootLabel {
+        const char* name;
+        Vector3 position;
+    };
+    const RootLabel labels[] = {
+        {"HUD_MESSAGESDRIFT", {0.0f, halfHeight - 2.5f, 0.0f}}, {"HUD_MESSAGESRED", {0.0f, halfHeight - 4.0f, 0.0f}},
+        {"TEXT_CURRENT_SCORE", {0.0f, halfHeight - 1.5f, 0.0f}}, {"TEXT_CURRENT_SCORE_PTS", {2.5f, halfHeight - 1.5f, 0.0f}},
+        {"TEXT_TOTAL_SCORE", {0.0f, halfHeight - 0.7f, 0.0f}},
+    };
+    for (const RootLabel& label : labels)
+        if (!Has(root, label.name)) Label(root, label.name, label.position, engine::SpriteAnchor::MiddleCenter);
+    if (!Has(root, "HUD_DRIFT_COMBO")) SpriteObject(root, "HUD_DRIFT_COMBO", {-2.0f, halfHeight - 2.5f, 0.0f}, 0.8f, 0.8f);
+    BuildMinimap(root, halfWidth, halfHeight);
+
+    if (combo) combo->InitUIElements(&root);
+    if (!root.GetComponent<maskMapController>()) root.AddComponent<maskMapController>();
+}

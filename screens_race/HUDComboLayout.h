@@ -1,0 +1,35 @@
+#pragma once
+// The combo labels' and the track map's part of the heads-up display's layout, built in code
+// below the layout root and placed for the UI camera's view:
+//
+//   LEFT_TEXT_GROUP, RIGHT_TEXT_GROUP (left and right middle of the view), each with
+//     HUD_SPEEDBONUS, HUD_STYLEBONUS, HUD_ZONEBONUS      bonus labels, on one spot
+//     TEXT_MULTIPLIERTEXT                                 multiplier caption
+//     TEXT_MULTIPLIER                                     multiplier value, after the caption
+//                                                         (AlignAfterLabel)
+//   HUD_MESSAGESDRIFT, HUD_MESSAGESRED                    drift and penalty messages
+//   TEXT_CURRENT_SCORE, TEXT_CURRENT_SCORE_PTS            pending sum and its caption
+//   TEXT_TOTAL_SCORE                                      banked total
+//   HUD_DRIFT_COMBO                                       tire-mark icon (a sprite)
+//   HUD_MINIMAP (top right) with MM_CONTAINER (frame), MM_MASK (the map, drawn through its
+//     material), MM_PLAYER and MM_OPPONENT (markers)
+//
+// Every label is a sprite text with a glow text controller and a renderer whose material is
+// its own, so that colouring one label colours no other. An object the root already holds (a
+// display authored in its scene) is kept and not built again.
+
+namespace engine {
+class Camera;
+class GameObject;
+} // namespace engine
+class ComboController;
+
+namespace HUDComboLayout {
+
+/// Builds the objects above below `root` for `camera`'s view (an orthographic camera at the
+/// world origin looking along +z, as the UI camera is), hands the root to `combo` (its
+/// labels and sliders; none: no scorer) and adds the track map (maskMapController) to the
+/// root unless it has one.
+void Build(engine::GameObject& root, const engine::Camera& camera, ComboController* combo);
+
+} // namespace HUDComboLayout

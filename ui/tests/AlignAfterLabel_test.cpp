@@ -1,0 +1,84 @@
+#include "ui/AlignAfterLabel.h"
+
+#include "foundation/testing/GameTest.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/SpriteText.h"
+
+#include <gtest/gtest.h>
+
+namespace AlignAfterLabel_test {
+
+using engine::Vector3;
+
+class AlignAfterLabelTest : public drift::testing::GameTest {
+protected:
+    engine::SpriteText* MakeLabel(const char* name, const char* text, const Vector3& at, engine::SpriteAnchor anchor) {
+        engine::GameObject* object = engine::GameObject::Create(name);
+        object->GetTransform()->SetPosition(at);
+        auto* label = object->AddComponent<engine::SpriteText>();
+        label->SetText(text);
+        label->SetAnchor(anchor);
+        return label;
+    }
+};
+
+TEST_F(AlignAfterLabelTest, TheLabelStartsTheOffsetBeyondTheReferenceTextOrEndsItBefore) {
+    struct Case {
+        const char* name;
+        bool before;
+        engine::SpriteAnchor anchor; // the label's own anchor must not matter
+    };
+    for (const Case c : {Case{"after, left anchored", false, engine::SpriteAnchor::MiddleLeft},
+                         Case{"after, centred", false, engine::SpriteAnchor::MiddleCenter},
+                         Case{"before, right anchored", true, engine::SpriteAnchor::MiddleRight}}) {
+        SCOPED_TRACE(c.name);
+        engine::SpriteText* reference =
+            MakeLabel("TEXT_MULTIPLIERTEXT", "MULTIPLIER", {2.0f, 1.0f, 0.0f}, engine::SpriteAnchor::MiddleCenter);
+        engine::SpriteText* label = MakeLabel("TEXT_MULTIPLIER", "X12", {0.0f, 3.0f, -1.0f}, c.anchor);
+        auto* align = label->GetGameObject()->AddComponent<AlignAfterLabel>();
+        align->referenceLabel = reference;
+        align->offset = 0.5f;
+        align->placeBefore = c.before;
+        align->Reposition();
+
+        const float refLeft = 2.0f + reference->LocalRect().x;
+        const float refRight = refLeft + reference->TotalWidth();
+        const float x = label->GetTransform()->Position().x;
+        const float ownLeft = x + label->LocalRect().x;
+        const float ownRight = ownLeft + label->TotalWidth();
+        if (c.before) EXPECT_NEAR(ownRight, refLeft - 0.5f, 1e-4f);
+        else EXPECT_NEAR(ownLeft, refRight + 0.5f, 1e-4f);
+        EXPECT_FLOAT_EQ(label->GetTransform()->Position().y, 3.0f) << "height and depth stay";
+        EXPECT_FLOAT_EQ(label->GetTransform()->Position().z, -1.0f);
+
+        // A longer reference text pushes the label along.
+        reference->SetText("MULTIPLIER MULTIPLIER");
+        align->Reposition();
+        const float moved = label->GetTransform()->Position().x;
+        if (c.before) EXPECT_LT(moved, x);
+        else EXPECT_GT(moved, x);
+        engine::Object::DestroyImmediate(reference->GetGameObject());
+        engine::Object::DestroyImmediate(label->GetGameObject());
+    }
+}
+
+TEST_F(AlignAfterLabelTest, WhileInactiveOrWithoutAReferenceNothingMoves) {
+    engine::SpriteText* reference =
+        MakeLabel("REF", "MULTIPLIER", {2.0f, 1.0f, 0.0f}, engine::SpriteAnchor::MiddleLeft);
+    engine::SpriteText* label = MakeLabel("LABEL", "X2", {-7.0f, 1.0f, 0.0f}, engine::SpriteAnchor::MiddleLeft);
+    auto* align = label->GetGameObject()->AddComponent<AlignAfterLabel>();
+    align->Reposition(); // no reference yet
+    EXPECT_FLOAT_EQ(label->GetTransform()->Position().x, -7.0f);
+    align->referenceLabel = reference;
+    align->SetEnabled(false);
+    align->Reposition();
+    EXPECT_FLOAT_EQ(label->GetTransform()->Position().x, -7.0f);
+    align->SetEnabled(true);
+    label->GetGameObject()->SetActive(false);
+    align->Reposition();
+    EXPECT_FLOAT_EQ(label->GetTransform()->Position().x, -7.0f);
+}
+
+} // namespace AlignAfterLabel_test

@@ -27,8 +27,9 @@ constexpr const char* kFullFolder = "Resources/_SHARED/Textures/MiniMaps/";
 constexpr const char* kHalfFolder = "Resources/_SHARED/Textures/MiniMaps_halfsize/";
 constexpr const char* kCheerPath = "Resources/Audio/InGame/ingame_crowd0";
 
-/// The course on a dark ground, north up: each pixel of the centre line's thickened path lit.
-std::vector<std::uint8_t> MapImage(const TrackMapOutline& outline, int size) {
+} // namespace
+
+std::vector<std::uint8_t> drift::content::HudContent::MapImage(const TrackMapOutline& outline, int size) {
     constexpr std::array<std::uint8_t, 4> ground = {24, 28, 36, 200};
     constexpr std::array<std::uint8_t, 4> road = {235, 235, 225, 255};
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
@@ -51,6 +52,8 @@ std::vector<std::uint8_t> MapImage(const TrackMapOutline& outline, int size) {
     }
     return rgba;
 }
+
+namespace {
 
 void WritePng(const std::string& root, const std::string& relative, int size, const std::vector<std::uint8_t>& rgba) {
     const std::filesystem::path file = std::filesystem::path(root) / relative;
@@ -129,8 +132,10 @@ std::vector<std::string> drift::content::HudContent::OwnedFiles() {
 void drift::content::GenerateHudContent(const std::string& assetsRoot) {
     for (const TrackMapOutline& outline : TrackMapOutlines()) {
         const std::string name = MapName(outline.scene) + ".png";
-        WritePng(assetsRoot, kFullFolder + name, HudContent::kMapSize, MapImage(outline, HudContent::kMapSize));
-        WritePng(assetsRoot, kHalfFolder + name, HudContent::kMapSize / 2, MapImage(outline, HudContent::kMapSize / 2));
+        for (const bool full : {true, false}) {
+            const int size = full ? HudContent::kMapSize : HudContent::kMapSize / 2;
+            WritePng(assetsRoot, (full ? kFullFolder : kHalfFolder) + name, size, HudContent::MapImage(outline, size));
+        }
     }
     const ContentWriter writer(assetsRoot);
     for (std::uint32_t clip = 1; clip <= 2; ++clip) {

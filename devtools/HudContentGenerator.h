@@ -15,6 +15,8 @@
 
 namespace drift::content {
 
+struct TrackMapOutline;
+
 /// Writes the files listed above below `assetsRoot` (made when missing), replacing files of
 /// the same names. A file that cannot be written is a logged warning.
 void GenerateHudContent(const std::string& assetsRoot);
@@ -27,6 +29,9 @@ struct HudContent {
     static constexpr int kCheerSamples = kSampleRate * 4 / 5;
     /// Every file the generator writes, as paths below the assets root.
     static std::vector<std::string> OwnedFiles();
+    /// The map image of `outline`, `size` x `size` RGBA pixels, rows from the top (north): the
+    /// area between the map corners, the course lit on a dark ground.
+    static std::vector<std::uint8_t> MapImage(const TrackMapOutline& outline, int size);
     /// A RIFF WAVE file of 16-bit mono samples at `sampleRate`.
     static std::string WaveFile(const std::vector<std::int16_t>& samples, int sampleRate);
 };

@@ -14,6 +14,7 @@
 #include "foundation/GameUtil.h"
 #include "multiplayer/ConnectionManager.h"
 #include "race/Recorder.h"
+#include "race/ShadowControl.h"
 #include "vehicle/AICar.h"
 #include "vehicle/CarData.h"
 #include "vehicle/CarSoundController.h"
@@ -338,6 +339,9 @@ void CAR_SPECS::SetupParticles(engine::GameObject& root, eCarDriver driver) {
 
 void CAR_SPECS::SetupShadow(engine::GameObject& root, eCarType car) {
     constexpr const char* shadowPath = "Prefabs/InGame/CarShadow";
+    // The template's shadow control is created by name; naming its class here keeps it in
+    // programs that link the game library only in part.
+    engine::ClassRegistry::Info<ShadowControl>();
     const auto* shadowTemplate = engine::Resources::Load<engine::GameObject>(shadowPath);
     if (!shadowTemplate) {
         engine::Log::Warning(std::string("CAR_SPECS.SetupShadow: no template \"") + shadowPath + "\"; car " +

@@ -7,12 +7,14 @@
 #include "content/eCarDriver.h"
 #include "devtools/ContentWriter.h"
 #include "foundation/CONST.h"
+#include "race/ShadowControl.h"
 #include "vehicle/Skidmarks.h"
 #include "vehicle/carWheel.h"
 
 #include "engine/audio/AudioReverbZone.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Material.h"
 #include "engine/data/Mesh.h"
@@ -22,6 +24,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Animation.h"
+#include "engine/render/AnimationClip.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -50,6 +54,8 @@ using MeshPtr = std::unique_ptr<Mesh>;
 
 constexpr const char* kMeshes = "Meshes/Cars/";
 constexpr const char* kMaterials = "Materials/Cars/";
+constexpr const char* kShadowClips = "Animations/CarShadow/";
+constexpr const char* kShadowMesh = "shadow_mesh";
 constexpr float kPi = 3.14159265f;
 
 // ---- Meshes ----
@@ -469,14 +475,50 @@ private:
     }
 
 
-    void WriteSharedTemplates() const {
-        {
-            TemplateTree tree("CarShadow");
-            auto* renderer = tree.Root().AddComponent<engine::SkinnedMeshRenderer>();
-            renderer->SetSharedMesh(LoadMesh("shadow"));
-            renderer->SetSharedMaterial(LoadMaterial("car_shadow"));
-            m_out.WriteTemplate("Prefabs/InGame/CarShadow", tree.Root());
+    // The shadow's shape clips move and stretch the mesh, which hangs below the shadow's root:
+    // the root itself follows the car, the clips pose only the mesh. Time 0 is the shape under a
+    // sun straight above, time 1 the shape with the sun on the horizon at that side.
+    void WriteShadow() const {
+        struct ShadowClip {
+            const char* name;
+            Vector3 offset; // of the mesh at time 1
+            Vector3 scale;
+        };
+        const ShadowClip clips[] = {{"front", {0.0f, 0.0f, 1.2f}, {1.0f, 1.0f, 2.0f}},
+                                    {"left", {-0.8f, 0.0f, 0.0f}, {2.4f, 1.0f, 1.0f}},
+                                    {"rear", {0.0f, 0.0f, -1.2f}, {1.0f, 1.0f, 2.0f}},
+                                    {"right", {0.8f, 0.0f, 0.0f}, {2.4f, 1.0f, 1.0f}}};
+        const auto vector = [](const Vector3& v) { return Json::array({v.x, v.y, v.z}); };
+        const auto keys = [&](const Vector3& start, const Vector3& end) {
+            return Json::array({Json{{"time", 0}, {"value", vector(start)}}, Json{{"time", 1}, {"value", vector(end)}}});
+        };
+        for (const ShadowClip& clip : clips) {
+            const Json curves = Json::array(
+                {Json{{"path", kShadowMesh}, {"property", "localPosition"}, {"keys", keys(Vector3::zero, clip.offset)}},
+                 Json{{"path", kShadowMesh}, {"property", "localScale"}, {"keys", keys(Vector3::one, clip.scale)}}});
+            m_out.WriteText(std::string("Resources/") + kShadowClips + clip.name + ".anim",
+                            engine::WriteJson(Json{{"length", 1}, {"wrapMode", "ClampForever"}, {"curves", curves}}, 2) +
+                                "\n");
         }
+        TemplateTree tree("CarShadow");
+        GameObject& mesh = Node(tree.Root(), kShadowMesh, Vector3::zero);
+        auto* renderer = mesh.AddComponent<engine::SkinnedMeshRenderer>();
+        renderer->SetSharedMesh(LoadMesh("shadow"));
+        renderer->SetSharedMaterial(LoadMaterial("car_shadow"));
+        auto* animation = tree.Root().AddComponent<engine::Animation>();
+        animation->SetPlayAutomatically(false);
+        // The player's clip list has no setter of its own: it is filled as the template reader
+        // fills it, through its registered field.
+        const engine::FieldInfo* field = engine::ClassRegistry::Info<engine::Animation>().FindField("clips");
+        auto& list = *static_cast<std::vector<engine::Handle<engine::AnimationClip>>*>(field->Address(*animation));
+        for (const ShadowClip& clip : clips)
+            list.emplace_back(engine::Resources::Load<engine::AnimationClip>(std::string(kShadowClips) + clip.name));
+        tree.Root().AddComponent<ShadowControl>();
+        m_out.WriteTemplate("Prefabs/InGame/CarShadow", tree.Root());
+    }
+
+    void WriteSharedTemplates() const {
+        WriteShadow();
         for (const char* path : {"Prefabs/InGame/carLensflare", "_SHARED/Prefabs/carLensflareReplay"}) {
             const std::string name = path;
             TemplateTree tree(name.substr(name.rfind('/') + 1));
@@ -536,7 +578,8 @@ std::set<std::string> CarContent::ParticleTemplateNames() {
 }
 
 std::vector<std::string> CarContent::OwnedFolders() {
-    return {"Resources/Materials/Cars",
+    return {"Resources/Animations/CarShadow",
+            "Resources/Materials/Cars",
             "Resources/Meshes/Cars",
             "Resources/Prefabs/InGame/Cars",
             "Resources/Prefabs/InGame/Carcameras",

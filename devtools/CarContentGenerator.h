@@ -1,11 +1,12 @@
 #pragma once
 // Generates the cars' content below an assets root: for the 21 cars the four body templates
 // (every name the car builders, the car model and its effects look for), spoilers, cone
-// lights, camera nodes, the shared car templates (shadow, lens flares, particles, skid marks,
-// reverb, wheel colliders), their meshes and materials, and placeholder textures at each path
-// the car builders load on the desktop device class. Deterministic: the same output on every
-// run. Needs the engine runtime (the templates are built as objects and written through the
-// scene writer); leaves Resources' root and the device class as it found them.
+// lights, camera nodes, the shared car templates (shadow with its four shape clips, lens
+// flares, particles, skid marks, reverb, wheel colliders), their meshes and materials, and
+// placeholder textures at each path the car builders load on the desktop device class.
+// Deterministic: the same output on every run. Needs the engine runtime (the templates are
+// built as objects and written through the scene writer); leaves Resources' root and the
+// device class as it found them.
 
 #include "content/eCarType.h"
 #include "content/eDeviceClassQvn.h"

@@ -8,6 +8,7 @@
 #include "input/VxInput.h"
 #include "race/LevelLoading.h"
 #include "race/ReplayCameraController.h"
+#include "race/ShaderLightMapData.h"
 #include "ui/UIBase.h"
 #include "vehicle/CarData.h"
 #include "vehicle/ComboController.h"
@@ -46,6 +47,7 @@ void ResetGameStatics() {
     CarData::ResetForTesting();
     ReplayCameraController::ResetForTesting();
     carBumper::ResetForTesting();
+    ShaderLightMapData::ResetForTesting();
 }
 
 } // namespace drift::content

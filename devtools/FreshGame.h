@@ -25,8 +25,9 @@ private:
 
 /// Puts back at their start-of-process values the statics a race reads and writes: the stores,
 /// settings, constants, game manager, input hub, race record, drift scorer, scene loaders,
-/// developer switches, car data, the replay director's type memory and the time the last bumper
-/// fell off. Reset the engine runtime first: the cars go before the switches and data they read.
+/// developer switches, car data, the replay director's type memory, the time the last bumper
+/// fell off and the track light map's subscribers. Reset the engine runtime first: the cars go
+/// before the switches and data they read.
 void ResetGameStatics();
 
 } // namespace drift::content

@@ -142,8 +142,8 @@ TEST_F(CarGraphicsTest, TheLightMapReachesCarsBuiltAfterTheTrackBroadcast) {
         ASSERT_NE(material, nullptr);
         ASSERT_NE(material->GetTexture("_LightTex"), nullptr);
         EXPECT_EQ(material->GetTexture("_LightTex")->ResourcePath(), "Textures/Tracks/Large/track01_carlightmap");
-        EXPECT_EQ(material->GetVector("_WorldPos"), engine::Vector4(-100, -50, 0, 0));
-        EXPECT_EQ(material->GetVector("_WorldSize"), engine::Vector4(400, 200, 0, 0));
+        EXPECT_EQ(material->GetVector("_WorldPos"), engine::Vector4(-100, 0, -50, 0));
+        EXPECT_EQ(material->GetVector("_WorldSize"), engine::Vector4(400, 0, 200, 0));
     }
 }
 

@@ -524,10 +524,8 @@ private:
         if (!hasCrowd)
             WriteMaterial(MaterialQuality(T::vegetation, "animatedcrowd_01", {"animatedcrowd_01", vegetationLightMap}),
                           pngs, cubemaps);
-        for (int frame = 1; frame <= 4; ++frame) {
-            pngs.insert("Textures/Tracks/Large/animatedcrowd_0" + std::to_string(frame));
-            pngs.insert("Textures/Tracks/Large/animatedcrowd_0" + std::to_string(frame) + "_snow");
-        }
+        // Its frames come from the dressing generator.
+        std::erase_if(pngs, [](const std::string& path) { return path.find("/animatedcrowd_0") != std::string::npos; });
         // The cars' top-down light map, in every quality folder a device class may ask for.
         for (std::string_view folder : QUALITY_SPECS::arTextureQualityFolderNames)
             pngs.insert("Textures/Tracks/" + std::string(folder) + "/" + TRACKS::GetCarLightMapName(m_info.track));

@@ -1,9 +1,11 @@
 #pragma once
-// Dims a replay head-light flare with its distance in front of the main camera and blacks it
-// out while it faces away. Added to the replay flares by AddLensFlares; the car model calls
+// Dims a replay head-light flare with its depth in front of the main camera and blacks it out
+// while it faces away. Added to the replay flares by AddLensFlares; the car model calls
 // UpdateFlareColor on the flares it finds by the name "carLensflareReplay".
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/render/LensFlare.h"
 
 class FlareFade : public engine::MonoBehaviour {
     ENGINE_CLASS(FlareFade, engine::MonoBehaviour)
@@ -11,12 +13,16 @@ public:
     FlareFade() = default;
     static void Describe(engine::ClassBuilder<FlareFade>& c);
 
-    /// The distance (world units) up to which the flare shows at full strength.
+    /// The depth (world units) up to which the flare shows at full strength.
     float strength = 10.0f;
+    /// The lens flare of this object, taken at start (or at the first recolour before that).
+    engine::Handle<engine::LensFlare> m_lensFlare;
 
-    /// Sets the colour of the lens flare on this object: the grey level
-    /// clamp01(strength / distance from the main camera along the camera's forward axis)
-    /// while the flare faces the camera, black otherwise. Without a main camera or a lens
-    /// flare nothing changes.
+    void Start() override;
+
+    /// While the flare faces the main camera (their forward axes point against each other):
+    /// the grey level clamp01(strength / depth), with depth the flare's distance along the
+    /// camera's forward axis, so full at depth 0 and black behind the camera. Black while it
+    /// faces away. Without a main camera or a lens flare nothing changes.
     void UpdateFlareColor();
 };

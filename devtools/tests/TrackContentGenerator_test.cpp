@@ -186,9 +186,10 @@ std::map<std::string, std::string> GeneratedFiles(const std::string& root) {
     take(fs::path(root) / "Scenes", [](const std::string& path) { return Contains(path, "Scenes/track_"); });
     take(fs::path(root) / "Resources/Meshes/Tracks", all);
     take(fs::path(root) / "Resources/Materials/Tracks", all);
-    // The cars' reflection maps share the track texture folders.
+    // The cars' reflection maps and the dressing's crowd frames share the track texture folders.
     take(fs::path(root) / "Resources/Textures/Tracks", [](const std::string& path) {
-        return !EndsWith(path, "_cubemap.cubemap") && !EndsWith(path, "_spheremap.png");
+        return !EndsWith(path, "_cubemap.cubemap") && !EndsWith(path, "_spheremap.png") &&
+               !Contains(path, "/animatedcrowd_0");
     });
     return files;
 }

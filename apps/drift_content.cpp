@@ -6,7 +6,6 @@
 #include "apps/CommandLine.h"
 #include "devtools/CarContentGenerator.h"
 #include "devtools/HudContentGenerator.h"
-#include "devtools/DressingContentGenerator.h"
 #include "devtools/TrackContentGenerator.h"
 
 #include "engine/core/Log.h"
@@ -43,7 +42,6 @@ int main(int argc, char** argv) {
     drift::content::GenerateCarContent(root);
     drift::content::GenerateTrackContent(root);
     drift::content::GenerateHudContent(root);
-    drift::content::GenerateDressingContent(root);
     for (const auto& message : capture.Messages())
         if (message.level != engine::LogLevel::Info) ++problems;
     std::printf("drift_content: wrote %s (%d problem%s)\n", root.c_str(), problems, problems == 1 ? "" : "s");

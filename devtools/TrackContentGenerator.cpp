@@ -1,5 +1,7 @@
 #include "devtools/TrackContentGenerator.h"
 
+#include "devtools/DressingContentGenerator.h"
+
 #include "devtools/ContentWriter.h"
 
 #include "content/QUALITY_SPECS.h"
@@ -845,6 +847,8 @@ std::vector<TrackInfo> Tracks() {
 void drift::content::GenerateTrackContent(const std::string& assetsRoot) {
     const ContentWriter writer(assetsRoot);
     trackgen::WriteCommonMeshes(writer);
+    // The crowd material names the dressing's crowd frames, so they must exist before it loads.
+    GenerateDressingContent(assetsRoot);
     // Meshes and materials are read back through Resources so the scene names them by path.
     const ResourcesRootScope root(assetsRoot);
     for (const trackgen::TrackInfo& info : trackgen::Tracks()) {

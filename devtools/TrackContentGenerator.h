@@ -1,6 +1,7 @@
 #pragma once
 // The track half of the content generator: the scenes "track_1" .. "track_13" of the track
-// catalogue, the meshes they draw and collide with, their materials and placeholder textures.
+// catalogue, the meshes they draw and collide with, their materials and placeholder textures
+// (the crowd material's frames come from the dressing generator, run first).
 //
 // Each course is laid out from the catalogue's length and curve count: a road 12 m wide
 // between verges and walls, cut into sections of about 500 m (three on the car park), with

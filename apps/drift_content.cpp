@@ -6,6 +6,7 @@
 #include "apps/CommandLine.h"
 #include "devtools/CarContentGenerator.h"
 #include "devtools/HudContentGenerator.h"
+#include "devtools/SoundContentGenerator.h"
 #include "devtools/TrackContentGenerator.h"
 
 #include "engine/core/Log.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     drift::content::GenerateCarContent(root);
     drift::content::GenerateTrackContent(root);
     drift::content::GenerateHudContent(root);
+    drift::content::GenerateSoundContent(root);
     for (const auto& message : capture.Messages())
         if (message.level != engine::LogLevel::Info) ++problems;
     std::printf("drift_content: wrote %s (%d problem%s)\n", root.c_str(), problems, problems == 1 ? "" : "s");

@@ -113,4 +113,29 @@ ResourcesRootScope::ResourcesRootScope(const std::string& root) : m_previous(eng
 
 ResourcesRootScope::~ResourcesRootScope() { engine::Resources::SetRoot(m_previous); }
 
+bool ContentWriter::WriteWav(const std::string& path, int sampleRate, std::span<const std::int16_t> samples) const {
+    // RIFF is little-endian whatever the machine, so the bytes are put together one by one.
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+    };
+    const auto data = static_cast<std::uint32_t>(samples.size() * 2);
+    const auto rate = static_cast<std::uint32_t>(sampleRate);
+    bytes.reserve(44 + data);
+    bytes += "RIFF";
+    put(36 + data, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(rate, 4);
+    put(rate * 2, 4); // bytes per second
+    put(2, 2);        // bytes per frame
+    put(16, 2);       // bits per sample
+    bytes += "data";
+    put(data, 4);
+    for (const std::int16_t sample : samples) put(static_cast<std::uint16_t>(sample), 2);
+    return WriteText("Resources/" + path + ".wav", bytes);
+}
+
 } // namespace drift::content

@@ -6,6 +6,8 @@
 
 #include "engine/codec/Json.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace engine {
@@ -37,6 +39,8 @@ public:
     /// engine's scene writer. Meshes and materials the tree uses must have been loaded
     /// through Resources, so that they are written as {"asset": path}.
     bool WriteTemplate(const std::string& path, engine::GameObject& root) const;
+    /// A 16-bit PCM mono WAV file at Resources/<path>.wav: `samples` at `sampleRate` Hz.
+    bool WriteWav(const std::string& path, int sampleRate, std::span<const std::int16_t> samples) const;
 
 private:
     std::string m_root;

@@ -5,6 +5,7 @@
 
 #include "race/CheckPoint.h"
 #include "race/EnvironmentOcclusionSystem.h"
+#include "vehicle/CarSoundController.h"
 
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
@@ -60,6 +61,9 @@ TEST_F(TrackDriveTest, ACarAlongTheCentreLinePassesEveryCheckpointAndLapTriggerA
         Steps(1);
         auto* body = car->GetComponent<engine::Rigidbody>();
         body->SetIsKinematic(true);
+        // Moved 2 m a step with its motor at rest, the car would warn of RPMs beyond its sound bands.
+        ASSERT_NE(car->carSounds.Get(), nullptr);
+        car->carSounds->SetEnabled(false);
         auto* sections = engine::GameObject::Find("environment")->AddComponent<EnvironmentOcclusionSystem>();
         sections->Initialize();
         ASSERT_TRUE(sections->m_isInit);

@@ -25,7 +25,7 @@ std::string MapName(int scene) {
 
 constexpr const char* kFullFolder = "Resources/_SHARED/Textures/MiniMaps/";
 constexpr const char* kHalfFolder = "Resources/_SHARED/Textures/MiniMaps_halfsize/";
-constexpr const char* kCheerPath = "Resources/Audio/InGame/ingame_crowd0";
+constexpr const char* kCheerPath = "Audio/InGame/ingame_crowd0";
 
 } // namespace
 
@@ -93,31 +93,7 @@ std::vector<std::int16_t> Cheer(std::uint32_t seed) {
     return samples;
 }
 
-void Append(std::string& out, std::uint32_t value, int bytes) {
-    for (int b = 0; b < bytes; ++b) out += static_cast<char>((value >> (8 * b)) & 0xFFu);
-}
-
 } // namespace
-
-std::string drift::content::HudContent::WaveFile(const std::vector<std::int16_t>& samples, int sampleRate) {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::string out;
-    out.reserve(44 + dataBytes);
-    out += "RIFF";
-    Append(out, 36 + dataBytes, 4);
-    out += "WAVEfmt ";
-    Append(out, 16, 4);                                         // format chunk size
-    Append(out, 1, 2);                                          // PCM
-    Append(out, 1, 2);                                          // mono
-    Append(out, static_cast<std::uint32_t>(sampleRate), 4);
-    Append(out, static_cast<std::uint32_t>(sampleRate) * 2, 4); // bytes per second
-    Append(out, 2, 2);                                          // bytes per frame
-    Append(out, 16, 2);                                         // bits per sample
-    out += "data";
-    Append(out, dataBytes, 4);
-    for (const std::int16_t sample : samples) Append(out, static_cast<std::uint16_t>(sample), 2);
-    return out;
-}
 
 std::vector<std::string> drift::content::HudContent::OwnedFiles() {
     std::vector<std::string> files;
@@ -125,7 +101,7 @@ std::vector<std::string> drift::content::HudContent::OwnedFiles() {
         files.push_back(std::string(kFullFolder) + MapName(outline.scene) + ".png");
         files.push_back(std::string(kHalfFolder) + MapName(outline.scene) + ".png");
     }
-    for (int clip = 1; clip <= 2; ++clip) files.push_back(kCheerPath + std::to_string(clip) + ".wav");
+    for (int clip = 1; clip <= 2; ++clip) files.push_back("Resources/" + (kCheerPath + std::to_string(clip)) + ".wav");
     return files;
 }
 
@@ -139,7 +115,6 @@ void drift::content::GenerateHudContent(const std::string& assetsRoot) {
     }
     const ContentWriter writer(assetsRoot);
     for (std::uint32_t clip = 1; clip <= 2; ++clip) {
-        writer.WriteText(kCheerPath + std::to_string(clip) + ".wav",
-                         HudContent::WaveFile(Cheer(0x5EED0000u + clip), HudContent::kSampleRate));
+        writer.WriteWav(kCheerPath + std::to_string(clip), HudContent::kSampleRate, Cheer(0x5EED0000u + clip));
     }
 }

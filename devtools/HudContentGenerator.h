@@ -32,8 +32,6 @@ struct HudContent {
     /// The map image of `outline`, `size` x `size` RGBA pixels, rows from the top (north): the
     /// area between the map corners, the course lit on a dark ground.
     static std::vector<std::uint8_t> MapImage(const TrackMapOutline& outline, int size);
-    /// A RIFF WAVE file of 16-bit mono samples at `sampleRate`.
-    static std::string WaveFile(const std::vector<std::int16_t>& samples, int sampleRate);
 };
 
 } // namespace drift::content

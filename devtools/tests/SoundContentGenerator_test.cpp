@@ -1,5 +1,7 @@
 #include "devtools/SoundContentGenerator.h"
 
+#include "CommittedFiles.h"
+
 #include "foundation/testing/GameTest.h"
 #include "vehicle/CarSoundController.h"
 
@@ -38,10 +40,12 @@ std::map<std::string, std::string> AudioFiles(const std::string& root) {
     for (const char* sub : kRoots) {
         const fs::path folder = fs::path(root) / "Resources" / sub;
         if (!fs::exists(folder)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file())
-                files[fs::relative(entry.path(), root).generic_string()] =
-                    engine::File::ReadAllText(entry.path().string()).value_or("");
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const std::string relative = fs::relative(entry.path(), root).generic_string();
+            // The display's crowd cheers share the in-game folder; their own generator owns them.
+            if (entry.is_regular_file() && relative.find("/ingame_crowd") == std::string::npos)
+                files[relative] = engine::File::ReadAllText(entry.path().string()).value_or("");
+        }
     }
     return files;
 }
@@ -55,22 +59,7 @@ TEST_F(SoundContentTest, RegeneratedClipsMatchTheCommittedOnesByteForByte) {
     const std::map<std::string, std::string> committed = AudioFiles(DRIFT_ASSETS_DIR);
     // 93 clips below each root.
     EXPECT_EQ(generated.size(), 2u * 93u);
-    std::vector<std::string> missing, extra, differing;
-    for (const auto& [path, bytes] : generated) {
-        const auto it = committed.find(path);
-        if (it == committed.end()) missing.push_back(path);
-        else if (it->second != bytes) differing.push_back(path);
-    }
-    for (const auto& [path, bytes] : committed)
-        if (!generated.contains(path)) extra.push_back(path);
-    const auto list = [](const std::vector<std::string>& paths) {
-        std::string text;
-        for (const std::string& p : paths) text += "\n  " + p;
-        return text;
-    };
-    EXPECT_TRUE(missing.empty()) << "not committed (run drift_content assets):" << list(missing);
-    EXPECT_TRUE(extra.empty()) << "committed but no longer generated:" << list(extra);
-    EXPECT_TRUE(differing.empty()) << "committed file differs:" << list(differing);
+    devtools_testing::ExpectSameFiles(generated, committed);
 }
 
 // The fundamental of a periodic clip by autocorrelation over a window, wrapping round the loop:

@@ -1,5 +1,7 @@
 #include "devtools/TrackContentGenerator.h"
 
+#include "CommittedFiles.h"
+
 #include "content/CAR_SPECS.h"
 #include "content/QUALITY_SPECS.h"
 #include "content/TRACKS.h"
@@ -202,22 +204,7 @@ TEST_F(TrackContentTest, RegeneratedTrackFilesMatchTheCommittedOnesByteForByte) 
     const std::map<std::string, std::string> generated = GeneratedFiles(out);
     const std::map<std::string, std::string> committed = GeneratedFiles(DRIFT_ASSETS_DIR);
     ASSERT_FALSE(generated.empty());
-    std::vector<std::string> missing, extra, differing;
-    for (const auto& [path, bytes] : generated) {
-        const auto it = committed.find(path);
-        if (it == committed.end()) missing.push_back(path);
-        else if (it->second != bytes) differing.push_back(path);
-    }
-    for (const auto& [path, bytes] : committed)
-        if (!generated.contains(path)) extra.push_back(path);
-    const auto list = [](const std::vector<std::string>& paths) {
-        std::string text;
-        for (const std::string& p : paths) text += "\n  " + p;
-        return text;
-    };
-    EXPECT_TRUE(missing.empty()) << "not committed (run drift_content assets):" << list(missing);
-    EXPECT_TRUE(extra.empty()) << "committed but no longer generated:" << list(extra);
-    EXPECT_TRUE(differing.empty()) << "committed file differs:" << list(differing);
+    devtools_testing::ExpectSameFiles(generated, committed);
     // The generator leaves Resources where it found it.
     EXPECT_EQ(engine::Resources::Root(), DRIFT_ASSETS_DIR);
 }

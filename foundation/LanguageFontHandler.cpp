@@ -2,6 +2,7 @@
 
 #include "foundation/Language.h"
 
+#include "engine/render/TextMesh.h"
 #include "engine/ui/UiText.h"
 
 void LanguageFontHandler::Describe(engine::ClassBuilder<LanguageFontHandler>& c) {
@@ -14,5 +15,8 @@ void LanguageFontHandler::Awake() { Refresh(); }
 
 void LanguageFontHandler::Refresh() {
     if (m_language != Language::CurrentLanguage()) return;
-    if (engine::UiText* text = GetComponent<engine::UiText>()) text->SetFontSize(static_cast<float>(m_size));
+    if (engine::TextMesh* mesh = GetComponent<engine::TextMesh>())
+        mesh->SetFontSize(m_size);
+    else if (engine::UiText* text = GetComponent<engine::UiText>())
+        text->SetFontSize(static_cast<float>(m_size));
 }

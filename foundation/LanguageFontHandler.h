@@ -1,9 +1,8 @@
 #pragma once
 // A font size for one language: when that language is current, it sets the font size of the
-// text on its object. It runs when created and on Refresh (the text controller refreshes the
-// copies it gives its glow); a language switch alone does not re-apply it.
-//
-// The engine has no 3D text mesh yet; the text it sizes is the object's standard UI text.
+// text mesh on its object (an object without one: its standard UI text). It runs when created
+// and on Refresh (the text controller refreshes the copies it gives its glow); a language
+// switch alone does not re-apply it.
 
 #include "foundation/LanguageCode.h"
 

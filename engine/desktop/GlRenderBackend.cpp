@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/text/Unicode.h"
 #include "engine/ui/FontCache.h"
@@ -111,6 +112,11 @@ GlRenderBackend::GlRenderBackend() : m_shaders(std::make_unique<ShaderLibrary>()
     GpuCache::DescribeVertexLayout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_streamIbo);
     glBindVertexArray(0);
+    glGenSamplers(1, &m_pointSampler);
+    glSamplerParameteri(m_pointSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(m_pointSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(m_pointSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(m_pointSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Front faces wind clockwise (Mesh.h); the projection keeps the handedness on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -118,6 +124,7 @@ GlRenderBackend::GlRenderBackend() : m_shaders(std::make_unique<ShaderLibrary>()
 
 GlRenderBackend::~GlRenderBackend() {
     m_atlases.clear();
+    glDeleteSamplers(1, &m_pointSampler);
     glDeleteBuffers(1, &m_streamVbo);
     glDeleteBuffers(1, &m_streamIbo);
     glDeleteVertexArrays(1, &m_streamVao);
@@ -220,6 +227,7 @@ void GlRenderBackend::DrawView(const View& view, const Camera& camera, const std
     for (const Item& item : items) DrawItem(view, lights, item);
     glDisable(GL_CULL_FACE);
     DrawParticles(view);
+    DrawTextMeshes(view, visible);
     DrawSprites(view, camera);
     DrawFlares(view, camera);
     glDepthMask(GL_TRUE);
@@ -446,7 +454,9 @@ void GlRenderBackend::DrawSprites(const View& view, const Camera& camera) {
         if (!textCamera) textCamera = Camera::Main();
         if (textCamera == &camera)
             for (SpriteText* text : texts)
-                if (text && !text->IsHidden() && text->IsActiveAndEnabled() && !text->Text().empty())
+                // A text mesh on the same object draws the text instead.
+                if (text && !text->IsHidden() && text->IsActiveAndEnabled() && !text->Text().empty() &&
+                    !text->GetComponent<TextMesh>())
                     entries.push_back({Vector3::Dot(text->GetTransform()->Position() - view.position, view.forward),
                                        entries.size(), nullptr, text});
     }
@@ -540,6 +550,71 @@ void GlRenderBackend::DrawSprites(const View& view, const Camera& camera) {
         atlas.Texture();
     }
     flushIfOther(0, false);
+    glUniform1i(program.alphaTexture, 0);
+}
+
+void GlRenderBackend::DrawTextMeshes(const View& view, const std::vector<Renderer*>& visible) {
+    struct Entry {
+        float depth;
+        const Renderer* renderer;
+        const TextMesh* text;
+    };
+    std::vector<Entry> entries;
+    for (Renderer* renderer : visible)
+        if (dynamic_cast<MeshRenderer*>(renderer))
+            if (const TextMesh* text = renderer->GetComponent<TextMesh>(); text && !text->Quads().empty())
+                entries.push_back({Vector3::Dot(renderer->GetBounds().center - view.position, view.forward), renderer, text});
+    if (entries.empty()) return;
+    // Back to front, so a glow copy further back (its z offset) lies under its text.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+
+    const GlProgram& program = m_shaders->For(ShaderFamily::Sprite);
+    UseProgramForQuads(program, view.viewProj);
+    SetBlend(ShaderFamily::Sprite);
+    glUniform1i(program.alphaTexture, 1);
+    std::vector<GpuVertex> vertices;
+    std::vector<GLuint> indices;
+    for (const Entry& e : entries) {
+        const TextMesh& text = *e.text;
+        GlyphAtlas& atlas = AtlasFor(text.FontPath().empty() ? FontFace::DefaultPath() : text.FontPath());
+        // The material tints the text: a gradient shader's top and bottom colours, else "_Color".
+        const Material* material = e.renderer->SharedMaterial();
+        auto colourOf = [material](const char* name) {
+            return material && material->KindOfValue(name) == Material::ValueKind::Color ? material->GetColor(name)
+                                                                                         : Color::white;
+        };
+        const bool gradient = material && material->KindOfValue("_TopColor") == Material::ValueKind::Color &&
+                              material->KindOfValue("_BottomColor") == Material::ValueKind::Color;
+        const Color top = text.GetColor() * (gradient ? colourOf("_TopColor") : colourOf("_Color"));
+        const Color bottom = text.GetColor() * (gradient ? colourOf("_BottomColor") : colourOf("_Color"));
+        const Rect block = text.LocalRect();
+        const float blockHeight = std::max(block.height, 0.0001f);
+        auto colorAt = [&](float y) {
+            Color c;
+            return Lerp(bottom, top, std::clamp((y - block.y) / blockHeight, 0.0f, 1.0f), c);
+        };
+        const Matrix4x4 toWorld = e.renderer->GetTransform()->LocalToWorldMatrix();
+        const float em = text.EmSize(), z = text.OffsetZ();
+        vertices.clear();
+        indices.clear();
+        for (const TextMesh::Quad& q : text.Quads()) {
+            const GlyphAtlas::Glyph& g = atlas.Get(q.codePoint);
+            if (g.empty) continue;
+            const float baseline = q.lineTop - atlas.Ascender() * em;
+            const float x0 = q.penX + g.left * em, x1 = x0 + g.width * em;
+            const float y1 = baseline + g.top * em, y0 = y1 - g.height * em;
+            AddQuad(vertices, indices,
+                    {Vertex(toWorld.MultiplyPoint3x4(Vector3(x0, y0, z)), g.u0, g.v0, colorAt(y0)),
+                     Vertex(toWorld.MultiplyPoint3x4(Vector3(x0, y1, z)), g.u0, g.v1, colorAt(y1)),
+                     Vertex(toWorld.MultiplyPoint3x4(Vector3(x1, y1, z)), g.u1, g.v1, colorAt(y1)),
+                     Vertex(toWorld.MultiplyPoint3x4(Vector3(x1, y0, z)), g.u1, g.v0, colorAt(y0))});
+        }
+        // Texture() after the glyphs were looked up, so that new ones are uploaded first.
+        glBindTexture(GL_TEXTURE_2D, atlas.Texture());
+        glBindSampler(0, text.FilterMode() == FontFilterMode::Point ? m_pointSampler : 0);
+        DrawStream(vertices, indices);
+    }
+    glBindSampler(0, 0);
     glUniform1i(program.alphaTexture, 0);
 }
 

@@ -60,6 +60,7 @@ private:
     void DrawItem(const View& view, const Lights& lights, const Item& item);
     void DrawParticles(const View& view);
     void DrawSprites(const View& view, const Camera& camera);
+    void DrawTextMeshes(const View& view, const std::vector<Renderer*>& visible);
     void DrawFlares(const View& view, const Camera& camera);
     void ApplyMaterial(const GlProgram& program, const Material* material);
     void SetBlend(ShaderFamily family);
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<GpuCache> m_cache;
     std::map<std::string, std::unique_ptr<GlyphAtlas>> m_atlases;
     GLuint m_streamVao = 0, m_streamVbo = 0, m_streamIbo = 0;
+    GLuint m_pointSampler = 0; // glyph atlases sampled nearest, for text meshes that ask for it
     int m_screenWidth = 1, m_screenHeight = 1;
     bool m_screenDrawn = false;
     FrameStats m_pending, m_last;

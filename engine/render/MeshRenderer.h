@@ -1,5 +1,6 @@
 #pragma once
-// Draws the mesh of the MeshFilter on its object with its materials (one per sub-mesh).
+// Draws the mesh of the MeshFilter on its object with its materials (one per sub-mesh), or the
+// TextMesh on its object when it has one.
 
 #include "engine/render/Renderer.h"
 
@@ -11,7 +12,8 @@ public:
     MeshRenderer() = default;
 
 protected:
-    /// The mesh filter's mesh bounds moved into world space; false without a mesh.
+    /// The text mesh's block, else the mesh filter's mesh bounds, moved into world space; false
+    /// without a mesh or with an empty text.
     bool ComputeBounds(Bounds& bounds) const override;
 };
 

@@ -28,6 +28,7 @@ void SpriteText::Describe(ClassBuilder<SpriteText>& c) {
     c.Field("characterSize", &SpriteText::m_characterSize);
     c.Field("lineSpacing", &SpriteText::m_lineSpacing);
     c.Field("maxWidth", &SpriteText::m_maxWidth);
+    c.Field("maxHeight", &SpriteText::m_maxHeight);
     c.Field("fontPath", &SpriteText::m_fontPath);
     c.Field("anchor", &SpriteText::m_anchor);
     c.Field("alignment", &SpriteText::m_alignment);

@@ -5,6 +5,8 @@
 // around its object's origin; the alignment lines up the lines inside the block. Colour is
 // a vertical gradient from the top colour to the bottom colour (one colour: both the same).
 // Like sprites it has a hidden flag set by the "Hide" message; the text is set by "SetText".
+// Where its object also carries a TextMesh, the text mesh draws and the sprite text only holds
+// the text and the box.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -48,6 +50,10 @@ public:
     /// Wrap width; 0 or less: no wrapping.
     float MaxWidth() const { return m_maxWidth; }
     void SetMaxWidth(float width) { m_maxWidth = width; }
+    /// Height of the text's box for whatever fits the text into it (the sprite text itself
+    /// does not cut or shrink); 0 or less: no height limit.
+    float MaxHeight() const { return m_maxHeight; }
+    void SetMaxHeight(float height) { m_maxHeight = height; }
     /// The font file measured with; empty: FontFace::DefaultPath().
     const std::string& FontPath() const { return m_fontPath; }
     void SetFontPath(std::string path) { m_fontPath = std::move(path); }
@@ -91,6 +97,7 @@ private:
     float m_characterSize = 1.0f;
     float m_lineSpacing = 1.0f;
     float m_maxWidth = 0.0f;
+    float m_maxHeight = 0.0f;
     std::string m_fontPath;
     SpriteAnchor m_anchor = SpriteAnchor::MiddleCenter;
     TextAlignment m_alignment = TextAlignment::Left;

@@ -87,7 +87,7 @@ void VxTextController::MakeGlow() {
         m_glowMaterial = nullptr;
         m_glowMaterialBigScreens = nullptr;
     }
-    const bool isTV = VxEtcetera::IsAmazonTV() || VxEtcetera::IsGoogleTV();
+    const bool isTV = VxPlugin::VxEtcetera::IsAmazonTV() || VxPlugin::VxEtcetera::IsGoogleTV();
     engine::Material* material = isTV && m_glowMaterialBigScreens.Get() ? m_glowMaterialBigScreens.Get() : m_glowMaterial.Get();
     if (!material || m_textGlow.Get()) return;
 
@@ -381,5 +381,5 @@ void VxTextController::OnDrawGizmos() {
     const engine::Vector3 at = GetTransform()->Position();
     const float width = MaxWidth(), height = MaxHeight();
     const float left = at.x - pivot.x * width, bottom = at.y - pivot.y * height;
-    VxUtils::DrawGizmoBox(left, left + width, bottom + height, bottom);
+    VxPlugin::VxUtils::DrawGizmoBox(left, left + width, bottom + height, bottom);
 }

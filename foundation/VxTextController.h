@@ -85,7 +85,7 @@ public:
     VxTextGlow* Glow() const { return m_textGlow.Get(); }
 
     /// The box of MaxWidth x MaxHeight placed by the text mesh's anchor, through
-    /// VxUtils::DrawGizmoBox (layout editor only; the line along the text width is not drawn).
+    /// VxPlugin::VxUtils::DrawGizmoBox (layout editor only; the line along the text width is not drawn).
     void OnDrawGizmos();
 
 private:

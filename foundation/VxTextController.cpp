@@ -123,6 +123,8 @@ void VxTextController::OnDestroy() {
     if (engine::SpriteText* sprite = m_spriteText.Get()) sprite->TextChanged().Unbind(this, &VxTextController::UpdateText);
 }
 
+VxTextGlow* VxTextController::Glow() const { return m_textGlow.Get(); }
+
 // ---- Sizes ----
 
 float VxTextController::TextWidth() const {

@@ -82,7 +82,8 @@ public:
     const std::string& WrappedText() const { return m_wrappedText; }
     /// Unscaled seconds of the last layout.
     float LastUpdateTime() const { return m_lastUpdateTime; }
-    VxTextGlow* Glow() const { return m_textGlow.Get(); }
+    /// The glow copy; nullptr without one.
+    VxTextGlow* Glow() const;
 
     /// The box of MaxWidth x MaxHeight placed by the text mesh's anchor, through
     /// VxPlugin::VxUtils::DrawGizmoBox (layout editor only; the line along the text width is not drawn).

@@ -1,5 +1,8 @@
 #include "engine/render/HeadlessRenderBackend.h"
 
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+
 #include <bit>
 
 namespace engine {
@@ -7,11 +10,16 @@ namespace engine {
 void HeadlessRenderBackend::BeginFrame(int, int) {
     m_pendingCameras = 0;
     m_pendingRenderers = 0;
+    m_pendingGlyphQuads = 0;
 }
 
 void HeadlessRenderBackend::DrawCamera(const Camera&, const std::vector<Renderer*>& visible) {
     ++m_pendingCameras;
     m_pendingRenderers += static_cast<int>(visible.size());
+    for (const Renderer* renderer : visible)
+        if (dynamic_cast<const MeshRenderer*>(renderer))
+            if (const TextMesh* text = renderer->GetComponent<TextMesh>())
+                m_pendingGlyphQuads += static_cast<int>(text->Quads().size());
 }
 
 bool HeadlessRenderBackend::DrawCubemapFaces(const Camera&, Asset&, int faceMask) {
@@ -23,6 +31,7 @@ void HeadlessRenderBackend::EndFrame() {
     ++m_frames;
     m_camerasDrawn = m_pendingCameras;
     m_renderersDrawn = m_pendingRenderers;
+    m_glyphQuadsDrawn = m_pendingGlyphQuads;
 }
 
 std::vector<std::uint8_t> HeadlessRenderBackend::ReadScreenPixels(int width, int height) {

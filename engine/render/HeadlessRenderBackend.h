@@ -1,6 +1,7 @@
 #pragma once
 // The back-end without a window: draws nothing, counts what it was asked to draw, and gives
-// a blank (opaque black) screen image.
+// a blank (opaque black) screen image. Text meshes keep their glyph quads as data
+// (TextMesh::Quads()); it counts the quads of those its cameras saw.
 
 #include "engine/render/RenderBackend.h"
 
@@ -21,6 +22,8 @@ public:
     /// Camera views drawn in the last frame, and the renderers they drew in total.
     int CamerasDrawn() const { return m_camerasDrawn; }
     int RenderersDrawn() const { return m_renderersDrawn; }
+    /// Glyph quads of the text meshes those views drew, in total.
+    int GlyphQuadsDrawn() const { return m_glyphQuadsDrawn; }
     /// Cube-map faces rendered since creation.
     std::int64_t CubemapFacesRendered() const { return m_cubemapFaces; }
 
@@ -30,6 +33,8 @@ private:
     int m_renderersDrawn = 0;
     int m_pendingCameras = 0;
     int m_pendingRenderers = 0;
+    int m_glyphQuadsDrawn = 0;
+    int m_pendingGlyphQuads = 0;
     std::int64_t m_cubemapFaces = 0;
 };
 

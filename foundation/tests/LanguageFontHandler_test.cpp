@@ -3,6 +3,7 @@
 #include "LanguageTestFolder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/UiText.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,14 @@ TEST_F(LanguageFontHandlerTest, AppliesItsSizeOnlyInItsLanguage) {
 
     AddHandler(LanguageCode::FR, 18);
     EXPECT_EQ(text->FontSize(), 18.0f) << "applied when created";
+}
+
+
+TEST_F(LanguageFontHandlerTest, SizesTheTextMeshWhereThereIsOneAndLeavesTheUiTextAlone) {
+    auto* mesh = go->AddComponent<engine::TextMesh>();
+    AddHandler(LanguageCode::EN, 24);
+    EXPECT_EQ(mesh->FontSize(), 24);
+    EXPECT_EQ(text->FontSize(), 20.0f) << "the standard UI text is sized only without a text mesh";
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/testing/EngineTest.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/text/Unicode.h"
 #include "engine/ui/FontFace.h"
 
@@ -183,6 +186,22 @@ TEST_F(TextMeshTest, BoundsFollowScaleAndZOffsetAndBadSizesAreRefused) {
     EXPECT_EQ(mesh->FontSize(), 0);
     EXPECT_EQ(mesh->CharacterSize(), 1.0f);
     EXPECT_NEAR(Box().Size().x, w * 0.5f, 1e-4f);
+}
+
+TEST_F(TextMeshTest, HeadlessCamerasCountTheGlyphQuadsTheySee) {
+    auto* backend = new HeadlessRenderBackend();
+    RenderSystem::Get().SetBackend(std::unique_ptr<RenderBackend>(backend));
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->GetTransform()->SetPosition(Vector3(0, 0, -10));
+    cam->AddComponent<Camera>();
+    mesh->SetText("<b>Go</b> go\tgo");
+    Frame();
+    EXPECT_EQ(backend->GlyphQuadsDrawn(), 6) << "letters only: no spaces, tabs or markup";
+    ASSERT_EQ(mesh->Quads().size(), 6u);
+    EXPECT_EQ(mesh->Quads()[2].codePoint, U'g');
+    mesh->SetText("");
+    Frame();
+    EXPECT_EQ(backend->GlyphQuadsDrawn(), 0);
 }
 
 } // namespace

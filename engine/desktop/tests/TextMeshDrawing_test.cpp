@@ -13,7 +13,8 @@ class TextMeshDrawingTest : public DisplayTest {
 protected:
     void SetUp() override {
         DisplayTest::SetUp();
-        MakeCamera(Vector3(0, 0, -5));
+        // Sprite texts draw through the UI camera, found by its name.
+        MakeCamera(Vector3(0, 0, -5))->GetGameObject()->SetName("UICamera");
     }
     TextMesh* MakeText(const std::string& text, float size, const Color& tint) {
         GameObject* go = GameObject::Create("Text");

@@ -20,6 +20,7 @@
 #include "engine/text/Unicode.h"
 #include "engine/ui/SpriteText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 

@@ -123,5 +123,4 @@ private:
     float m_lineWidthSum = 0.0f;
     float m_wordWidthSum = 0.0f;
     bool m_warnedThisLayout = false;
-    std::string m_measureScratch;
 };

@@ -49,6 +49,7 @@ void TextMesh::SetText(std::string text) {
 void TextMesh::SetFontPath(std::string path) {
     if (path == m_fontPath) return;
     m_fontPath = std::move(path);
+    m_face = nullptr;
     Touch();
 }
 
@@ -104,7 +105,11 @@ void TextMesh::SetOffsetZ(float z) {
     Touch();
 }
 
-const FontFace& TextMesh::Face() const { return FontCache::Get(m_fontPath); }
+const FontFace& TextMesh::Face() const {
+    // The cache keeps its faces for the whole process.
+    if (!m_face) m_face = &FontCache::Get(m_fontPath);
+    return *m_face;
+}
 
 float TextMesh::EmSize() const {
     // A size from a file that is not usable measures as nothing rather than as garbage.
@@ -127,8 +132,10 @@ void TextMesh::Layout() const {
     const float tab = static_cast<float>(std::max(m_tabSize, 0)) * face.Advance(U' ', em);
 
     // Pen positions from each line's start first; the block is placed once every width is known.
-    std::vector<float> lineWidths;
-    std::vector<std::size_t> lineFirstQuad;
+    std::vector<float>& lineWidths = m_lineWidths;
+    std::vector<std::size_t>& lineFirstQuad = m_lineStarts;
+    lineWidths.clear();
+    lineFirstQuad.clear();
     float pen = 0.0f;
     char32_t previous = 0;
     lineFirstQuad.push_back(0);

@@ -116,6 +116,10 @@ private:
     mutable std::vector<Quad> m_quads;
     mutable Rect m_rect;
     mutable int m_lineCount = 0;
+    // Kept between layouts: a text is re-laid once per measured character.
+    mutable const FontFace* m_face = nullptr;
+    mutable std::vector<float> m_lineWidths;
+    mutable std::vector<std::size_t> m_lineStarts;
 };
 
 } // namespace engine

@@ -1,10 +1,15 @@
-// Cost of one race frame of the scene dressing: two cars' light-map refresh (UpdateShader) and
-// shadow (sun blending and ground following; one car on the ground, one in the air over it),
-// the crowd animation, the letterbox bars, a cycling texture and four replay flare fades.
-// Part of the race dressing's frame budget: under 20 µs together with the combo sliders and
-// the mask map, which have benchmarks of their own.
+// Cost of one race frame of the display's and the scene's dressing, target under 20 µs:
+// - the ten combo sliders all sliding in on a device class with the sliding effect (each
+//   label moved and stretched, the multiplier values re-aligned after their captions: the
+//   worst case);
+// - the mask map's refresh (zoom, turn, texture offset and the opponent's marker) with a
+//   ghost opponent in a tournament race;
+// - two cars' light-map refresh (UpdateShader) and shadow (sun blending and ground following;
+//   one car on the ground, one in the air over it);
+// - the crowd animation, the letterbox bars, a cycling texture and four replay flare fades.
 
 #include "content/CAR_SPECS.h"
+#include "foundation/GameManager.h"
 #include "foundation/GameUtil.h"
 #include "race/AnimateCrowd.h"
 #include "race/Cinematic.h"
@@ -14,13 +19,19 @@
 #include "race/ShaderLightMapProjection.h"
 #include "race/ShadowControl.h"
 #include "race/autoTextureSwapping.h"
+#include "race/maskMapController.h"
 #include "race/testing/BareRace.h"
+#include "screens_race/HUDComboLayout.h"
+#include "screens_race/HUDController.h"
+#include "vehicle/AICar.h"
 #include "vehicle/CarData.h"
+#include "vehicle/ComboController.h"
 #include "vehicle/carController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Texture.h"
@@ -30,6 +41,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LensFlare.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiManager.h"
 
 #include "bench/BenchDataFolder.h"
 #include "bench/BenchTrackRace.h"
@@ -52,12 +64,17 @@ struct DressedCar {
 void BM_RaceDressingFrame(benchmark::State& state) {
     drift::bench::BenchDataFolder folder{"drift-hud-dressing-bench"};
     drift::bench::UseRaceSettings(eTrack::alps1); // snowy: the crowd shows its snow frames
+    GameManager::Instance().SetPlayMode(ePlayMode::playmode_tournament); // the map shows the ghost
+    engine::SceneManager::RegisterScene("track_10", [] {});
+    engine::SceneManager::LoadScene("track_10");
     auto crowdMaterial = std::make_unique<engine::Material>("Standard");
     std::vector<DressedCar> cars;
     AnimateCrowd* crowd = nullptr;
     Cinematic* letterbox = nullptr;
     autoTextureSwapping* sign = nullptr;
     std::vector<FlareFade*> flares;
+    ComboController* combo = nullptr;
+    maskMapController* map = nullptr;
     {
         engine::LogCapture capture;
         GameController* race = drift::testing::MakeBareRaceController(GameController::GameState::GameRunning, &capture);
@@ -76,6 +93,13 @@ void BM_RaceDressingFrame(benchmark::State& state) {
         GameObject::Create("Loc_LMw_Start")->GetTransform()->SetPosition({-500.0f, 0.0f, -500.0f});
         GameObject::Create("Loc_LMw_End")->GetTransform()->SetPosition({500.0f, 0.0f, 500.0f});
         lightMap->AddComponent<ShaderLightMapData>();
+        // The display's combo labels and track map, with the map's corners.
+        GameObject* display = HUDController::instance.Get()->GetGameObject();
+        combo = display->AddComponent<ComboController>();
+        HUDComboLayout::Build(*display, *engine::UiManager::EnsureUICamera(), combo);
+        map = display->GetComponent<maskMapController>();
+        GameObject::Create("locator_nw")->GetTransform()->SetPosition({-500.0f, 0.0f, 1000.0f});
+        GameObject::Create("locator_se")->GetTransform()->SetPosition({500.0f, 0.0f, -1000.0f});
         // The crowd on the track, the letterbox and a cycling sign.
         GameObject* environment = GameObject::Create("environment");
         GameObject* stand = GameObject::Create("animatedtexture_crowd");
@@ -109,15 +133,38 @@ void BM_RaceDressingFrame(benchmark::State& state) {
                 flares.push_back(flare->AddComponent<FlareFade>());
             }
         }
+        // The ghost the map marks, far off to one side.
+        if (GameObject* ghost = CAR_SPECS::CreateAICarObject()) {
+            race->aAICarRef = ghost->GetComponent<AICar>();
+            ghost->GetTransform()->SetPosition({120.0f, 50.0f, 80.0f});
+            ghost->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        }
+        if (!cars.empty()) race->aPlayerRef = cars.front().projection->GetComponentInParent<carController>();
         engine::Runtime::Get().TickFrames(20, 0.01); // the first on its wheels, everything started
+        if (carController* player = race->aPlayerRef.Get())
+            player->GetComponent<engine::Rigidbody>()->SetVelocity({0.0f, 0.0f, 40.0f});
+        // A frame this short leaves the slides far from their end for the whole run.
+        engine::Runtime::Get().Tick(1e-7);
         for (const DressedCar& car : cars)
             if (!car.projection || !car.shadow || !car.projection->didGetInitialized) cars.clear();
         if (!crowd || !crowd->m_crowdMaterial.Get() || capture.Count(engine::LogLevel::Error) != 0) cars.clear();
+        if (!combo->m_csMultiplier[0] || !map || !map->IsReady()) cars.clear();
     }
     if (cars.size() != 2) {
-        state.SkipWithError("the cars, their light map or the dressing do not set up cleanly");
+        state.SkipWithError("the cars, their light map, the display or the dressing do not set up cleanly");
     } else {
+        for (auto& side : combo->m_arComboSliders)
+            for (auto& slider : side) slider->SetState(ComboSlider::eState::SlidingIn);
+        for (auto* pair : {&combo->m_csMultiplier, &combo->m_csMultiplierString})
+            for (auto& slider : *pair) slider->SetState(ComboSlider::eState::SlidingIn);
         for (auto _ : state) {
+            for (auto& side : combo->m_arComboSliders)
+                for (auto& slider : side) slider->Update();
+            for (std::size_t s = 0; s < 2; ++s) {
+                combo->m_csMultiplier[s]->Update();
+                combo->m_csMultiplierString[s]->Update();
+            }
+            map->LateUpdate();
             for (const DressedCar& car : cars) {
                 car.projection->UpdateShader();
                 car.shadow->Update();
@@ -127,7 +174,9 @@ void BM_RaceDressingFrame(benchmark::State& state) {
             letterbox->Update();
             sign->Update();
             for (FlareFade* flare : flares) flare->UpdateFlareColor();
+            benchmark::DoNotOptimize(map->m_mapScale);
         }
+        state.counters["sliding"] = combo->m_arComboSliders[0][0]->State() == ComboSlider::eState::SlidingIn ? 1 : 0;
     }
     engine::Runtime::Get().Reset();
     CarData::ResetForTesting();

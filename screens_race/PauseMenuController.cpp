@@ -156,6 +156,8 @@ void PauseMenuController::OnHUDLayoutChange(int layout) {
     GAME_SETTINGS::SetHUDLayout(static_cast<eHUDLayout>(layout));
     if (UIEditModeHandler* editor = Editor()) editor->ChangeHandPosition();
     UpdateTouchRects();
+    // The combo labels move to the side the new layout leaves free.
+    if (HUDController* hud = HUDController::instance.Get()) hud->OnChangeHand();
 }
 
 void PauseMenuController::OnOpacityChange(int level) {

@@ -11,11 +11,13 @@
 #include "race/GameController.h"
 #include "race/QvEvent.h"
 #include "race/testing/BareRace.h"
+#include "screens_race/HUDComboLayout.h"
 #include "screens_race/HUDController.h"
 #include "screens_race/HUDTouchLayout.h"
 #include "ui/PopUpController.h"
 #include "ui/UISound.h"
 #include "ui/UISoundController.h"
+#include "vehicle/ComboController.h"
 #include "vehicle/carController.h"
 
 #include "engine/core/GameObject.h"
@@ -236,6 +238,20 @@ TEST_F(PositionModeTest, ResumingFromThePositionModeEndsItWithoutReleasingALock)
     EXPECT_EQ(menu->State(), eGameOptionState::gameoptions);
     EXPECT_EQ(Root(eEditControl::steering)->LocalPosition().z, 0.0f);
     EXPECT_EQ(ui.InputLockCount(), 1);
+}
+
+TEST_F(PositionModeTest, AHandLayoutChangeParksTheComboLabelsOfTheSideTheControlsTake) {
+    HUDController* hud = HUDController::instance.Get();
+    auto* combo = hud->GetGameObject()->AddComponent<ComboController>();
+    HUDComboLayout::Build(*hud->GetGameObject(), *engine::UiManager::EnsureUICamera(), combo);
+    hud->m_comboContoller = combo;
+    Frame();
+    menu->OnHUDLayoutChange(static_cast<int>(eHUDLayout::layout_left));
+    EXPECT_FLOAT_EQ(combo->m_arComboSliders[0][0]->ForcedOffset().x, -2000.0f);
+    EXPECT_FLOAT_EQ(combo->m_arComboSliders[1][0]->ForcedOffset().x, 0.0f);
+    menu->OnHUDLayoutChange(static_cast<int>(eHUDLayout::layout_right));
+    EXPECT_FLOAT_EQ(combo->m_arComboSliders[0][0]->ForcedOffset().x, 0.0f);
+    EXPECT_FLOAT_EQ(combo->m_arComboSliders[1][0]->ForcedOffset().x, 2000.0f);
 }
 
 TEST_F(PositionModeTest, TheSettingsCallsStoreTheValueAndUpdateTheControls) {

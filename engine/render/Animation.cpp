@@ -6,24 +6,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <functional>
+#include <span>
 #include <utility>
 
 namespace engine {
 
 namespace {
 
-struct Contribution {
-    const AnimationState* state;
-    const AnimationClip::Curve* curve;
-};
+using animation_detail::Contribution;
+using Channel = std::span<const Contribution>;
 
 float FirstKeyTime(const AnimationClip::Curve& curve) { return curve.keys.front().time; }
 
-// Weights of the Blend-mode contributions after layering; also returns the weight left for
-// the channel's current value.
-std::vector<float> LayerWeights(const std::vector<Contribution>& channel, float& remaining) {
-    std::vector<float> weights(channel.size(), 0.0f);
+// Weights (into `weights`) of the Blend-mode contributions after layering; also returns the
+// weight left for the channel's current value.
+void LayerWeights(Channel channel, std::vector<float>& weights, float& remaining) {
+    weights.assign(channel.size(), 0.0f);
     remaining = 1.0f;
     std::size_t i = 0;
     while (i < channel.size() && remaining > 0.0f) {
@@ -45,12 +44,11 @@ std::vector<float> LayerWeights(const std::vector<Contribution>& channel, float&
         }
         i = end;
     }
-    return weights;
 }
 
-Vector3 BlendVector(const std::vector<Contribution>& channel, const Vector3& current) {
+Vector3 BlendVector(Channel channel, std::vector<float>& weights, const Vector3& current) {
     float remaining = 1.0f;
-    const std::vector<float> weights = LayerWeights(channel, remaining);
+    LayerWeights(channel, weights, remaining);
     Vector3 result = current * remaining;
     for (std::size_t i = 0; i < channel.size(); ++i)
         if (weights[i] > 0.0f)
@@ -64,9 +62,9 @@ Vector3 BlendVector(const std::vector<Contribution>& channel, const Vector3& cur
     return result;
 }
 
-Quaternion BlendRotation(const std::vector<Contribution>& channel, const Quaternion& current) {
+Quaternion BlendRotation(Channel channel, std::vector<float>& weights, const Quaternion& current) {
     float remaining = 1.0f;
-    const std::vector<float> weights = LayerWeights(channel, remaining);
+    LayerWeights(channel, weights, remaining);
     // Weighted sum of unit quaternions on the current rotation's side of the sphere, then
     // normalised: close to slerp for the small spreads that blended poses have.
     float x = current.x * remaining, y = current.y * remaining, z = current.z * remaining, w = current.w * remaining;
@@ -305,28 +303,47 @@ void Animation::Advance(float gameSeconds) {
 void Animation::Sample() {
     EnsureStates();
     Transform* root = GetTransform();
-    using Channel = std::pair<Transform*, AnimatedProperty>;
-    std::map<Channel, std::vector<Contribution>> channels;
+    m_contributions.clear();
     for (const auto& s : m_states) {
         const AnimationClip* clip = s->Clip();
         if (!s->m_enabled || !clip) continue;
         for (const AnimationClip::Curve& curve : clip->Curves()) {
             Transform* target = curve.path.empty() ? root : root->Find(curve.path);
-            if (target) channels[{target, curve.property}].push_back(Contribution{s.get(), &curve});
+            if (target) m_contributions.push_back(Contribution{target, curve.property, s.get(), &curve});
         }
     }
-    for (auto& [channel, contributions] : channels) {
-        std::stable_sort(contributions.begin(), contributions.end(), [](const Contribution& a, const Contribution& b) {
-            return a.state->Layer() > b.state->Layer();
-        });
-        Transform* t = channel.first;
-        switch (channel.second) {
-        case AnimatedProperty::LocalPosition: t->SetLocalPosition(BlendVector(contributions, t->LocalPosition())); break;
-        case AnimatedProperty::LocalScale: t->SetLocalScale(BlendVector(contributions, t->LocalScale())); break;
+    // Channel by channel in (target, property) order, higher layers first, otherwise in state
+    // order. An insertion sort: stable like std::stable_sort, without its buffer allocation,
+    // and quick for the few curves an object has.
+    const auto before = [](const Contribution& a, const Contribution& b) {
+        if (a.target != b.target) return std::less<Transform*>{}(a.target, b.target);
+        if (a.property != b.property) return a.property < b.property;
+        return a.state->Layer() > b.state->Layer();
+    };
+    for (std::size_t i = 1; i < m_contributions.size(); ++i) {
+        const Contribution moving = m_contributions[i];
+        std::size_t j = i;
+        for (; j > 0 && before(moving, m_contributions[j - 1]); --j) m_contributions[j] = m_contributions[j - 1];
+        m_contributions[j] = moving;
+    }
+    for (std::size_t begin = 0; begin < m_contributions.size();) {
+        Transform* t = m_contributions[begin].target;
+        const AnimatedProperty property = m_contributions[begin].property;
+        std::size_t end = begin + 1;
+        while (end < m_contributions.size() && m_contributions[end].target == t &&
+               m_contributions[end].property == property)
+            ++end;
+        const Channel channel(m_contributions.data() + begin, end - begin);
+        switch (property) {
+        case AnimatedProperty::LocalPosition:
+            t->SetLocalPosition(BlendVector(channel, m_weights, t->LocalPosition()));
+            break;
+        case AnimatedProperty::LocalScale: t->SetLocalScale(BlendVector(channel, m_weights, t->LocalScale())); break;
         case AnimatedProperty::LocalEulerAngles:
-            t->SetLocalRotation(BlendRotation(contributions, t->LocalRotation()));
+            t->SetLocalRotation(BlendRotation(channel, m_weights, t->LocalRotation()));
             break;
         }
+        begin = end;
     }
 }
 

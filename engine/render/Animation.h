@@ -24,6 +24,16 @@
 
 namespace engine {
 
+namespace animation_detail {
+/// One curve of an enabled state, on the object it poses.
+struct Contribution {
+    Transform* target;
+    AnimatedProperty property;
+    const AnimationState* state;
+    const AnimationClip::Curve* curve;
+};
+} // namespace animation_detail
+
 class Animation final : public Behaviour {
     ENGINE_CLASS(Animation, Behaviour)
 public:
@@ -86,6 +96,10 @@ private:
     std::vector<std::unique_ptr<AnimationState>> m_states;
     std::vector<Handle<AnimationClip>> m_clipsWithStates; // which of m_clips / m_clip are in m_states
     bool m_awoken = false;
+
+    // Kept between samples, so that posing every render step allocates nothing.
+    std::vector<animation_detail::Contribution> m_contributions;
+    std::vector<float> m_weights;
 };
 
 } // namespace engine

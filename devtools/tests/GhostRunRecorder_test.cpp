@@ -69,17 +69,7 @@ GhostRun FakeRun(eTrack track, int skill, std::int64_t score, int snapshots = 2)
     return run;
 }
 
-class GhostRunRecorderTest : public drift::testing::GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
-    }
-    void TearDown() override {
-        engine::Resources::SetRoot("");
-        GameTest::TearDown();
-    }
-};
+class GhostRunRecorderTest : public drift::testing::CommittedAssetsTest {};
 
 TEST_F(GhostRunRecorderTest, OneTrackRecordedAgainGivesTheCommittedRecordsByteForByte) {
     // japan3 has the shortest runs. The committed records come from the whole program's run,

@@ -21,17 +21,7 @@ namespace sound_content_generator_test {
 
 namespace fs = std::filesystem;
 
-class SoundContentTest : public drift::testing::GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
-    }
-    void TearDown() override {
-        engine::Resources::SetRoot("");
-        GameTest::TearDown();
-    }
-};
+class SoundContentTest : public drift::testing::CommittedAssetsTest {};
 
 const char* const kRoots[] = {CarSoundController::c_carSoundRoot, CarSoundController::c_carSoundRootLow};
 

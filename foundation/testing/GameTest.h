@@ -10,6 +10,7 @@
 #include "engine/core/testing/EngineTest.h"
 #include "engine/data/FileSystem.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/data/Resources.h"
 
 #include "devtools/FreshGame.h"
 #include "foundation/CONST.h"
@@ -60,5 +61,20 @@ protected:
 private:
     std::string m_dataFolder;
 };
+
+#ifdef DRIFT_ASSETS_DIR
+/// A game test that loads resources from the committed assets.
+class CommittedAssetsTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
+    }
+    void TearDown() override {
+        engine::Resources::SetRoot("");
+        GameTest::TearDown();
+    }
+};
+#endif
 
 } // namespace drift::testing

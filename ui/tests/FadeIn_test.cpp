@@ -21,17 +21,8 @@ namespace FadeIn_test {
 using engine::GameObject;
 using engine::LogLevel;
 
-class FadeInTest : public drift::testing::GameTest {
+class FadeInTest : public drift::testing::CommittedAssetsTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
-    }
-    void TearDown() override {
-        engine::Resources::SetRoot("");
-        GameTest::TearDown();
-    }
-
     static GameObject* NewOverlay(const std::string& path) {
         const GameObject* overlay = engine::Resources::Load<GameObject>(path);
         EXPECT_NE(overlay, nullptr) << path;

@@ -22,8 +22,7 @@ namespace {
 
 engine::Vector3 Flat(const engine::Vector3& v) { return engine::Vector3(v.x, 0.0f, v.z); }
 
-void Pose(engine::Animation& animation, eShadowAnimation clip, float normalizedTime, float weight) {
-    engine::AnimationState* state = animation.GetState(ShadowControl::arAnimations[static_cast<int>(clip)]);
+void Pose(engine::AnimationState* state, float normalizedTime, float weight) {
     if (!state) return;
     state->SetNormalizedTime(normalizedTime);
     state->SetWeight(weight);
@@ -56,8 +55,10 @@ void ShadowControl::Start() {
     if (animation) {
         // The times are set by hand every frame; a default clip must not take the layer over.
         animation->SetPlayAutomatically(false);
-        for (std::string_view name : arAnimations) {
+        for (std::size_t i = 0; i < arAnimations.size(); ++i) {
+            const std::string_view name = arAnimations[i];
             engine::AnimationState* state = animation->GetState(name);
+            m_clipStates[i] = state;
             if (!state) {
                 engine::Log::Warning("ShadowControl.Start: the animation player of " + GetGameObject()->GetName() +
                                          " has no clip \"" + std::string(name) +
@@ -107,10 +108,11 @@ void ShadowControl::Update() {
     const float wR = engine::Vector3::Angle(Flat(self->Right()), toSun) / 180.0f;
     const float top = GetTopAngle();
     // The sun ahead puts the whole front-rear weight on "rear": the shadow falls behind the car.
-    Pose(*animation, eShadowAnimation::anim_front, top * wF, wF);
-    Pose(*animation, eShadowAnimation::anim_rear, top * (1.0f - wF), 1.0f - wF);
-    Pose(*animation, eShadowAnimation::anim_right, top * wR, wR);
-    Pose(*animation, eShadowAnimation::anim_left, top * (1.0f - wR), 1.0f - wR);
+    const auto state = [this](eShadowAnimation clip) { return m_clipStates[static_cast<std::size_t>(clip)]; };
+    Pose(state(eShadowAnimation::anim_front), top * wF, wF);
+    Pose(state(eShadowAnimation::anim_rear), top * (1.0f - wF), 1.0f - wF);
+    Pose(state(eShadowAnimation::anim_right), top * wR, wR);
+    Pose(state(eShadowAnimation::anim_left), top * (1.0f - wR), 1.0f - wR);
 }
 
 void ShadowControl::LateUpdate() {

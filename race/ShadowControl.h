@@ -53,4 +53,7 @@ public:
 
 private:
     bool m_removed = false;
+    /// The four clip states by eShadowAnimation, found at start (none: that clip is missing).
+    /// The player owns them and never drops a state, so they live as long as it does.
+    std::array<engine::AnimationState*, arAnimations.size()> m_clipStates{};
 };

@@ -188,6 +188,8 @@ void Skidmarks::Rebuild() {
     mesh->colors = colors;
     mesh->uv = uvs;
     mesh->bounds = BoundsOf(vertices);
+    // The lists were written directly: without the mark a window keeps drawing its first upload.
+    mesh->MarkChanged();
     if (engine::MeshFilter* holder = m_meshFilter.Get()) holder->SetSharedMesh(mesh);
     m_isMeshA = !m_isMeshA;
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 namespace Skidmarks_test {
@@ -122,6 +124,28 @@ TEST_F(SkidmarksTest, RebuildsAlternateBetweenTheTwoMeshesOnlyAfterNewMarks) {
     EXPECT_EQ(holder->SharedMesh(), marks->MeshB());
     EXPECT_EQ(marks->SegmentsInB(), 3);
     EXPECT_EQ(marks->SegmentsInA(), 2) << "the mesh on show last time is left alone";
+}
+
+TEST_F(SkidmarksTest, EachRebuildMarksItsMeshChangedSoThatAWindowDrawsTheNewRibbon) {
+    // A window uploads a mesh when it first draws it and again only after its change count
+    // moved; the two meshes take turns, so the third rebuild refills the first one drawn.
+    auto* holder = marks->GetComponent<engine::MeshFilter>();
+    std::map<const engine::Mesh*, std::uint64_t> uploaded;
+    int last = Strip(2);
+    for (int rebuild = 0; rebuild < 5; ++rebuild) {
+        SCOPED_TRACE("rebuild " + std::to_string(rebuild));
+        last = marks->AddSkidMark({0.0f, 0.0f, static_cast<float>(2 + rebuild)}, Vector3::up, 1.0f, last);
+        Frame();
+        const engine::Mesh* shown = holder->SharedMesh();
+        ASSERT_NE(shown, nullptr);
+        const auto [drawn, first] = uploaded.try_emplace(shown, shown->ChangeCount());
+        if (!first) {
+            EXPECT_NE(drawn->second, shown->ChangeCount()) << "the window would draw the ribbon of two rebuilds ago";
+        }
+        drawn->second = shown->ChangeCount();
+    }
+    Frame();
+    EXPECT_EQ(uploaded[holder->SharedMesh()], holder->SharedMesh()->ChangeCount()) << "no new marks, no change";
 }
 
 TEST_F(SkidmarksTest, SettingMaxMarksEmptiesTheRingWhileTheCountGoesOn) {

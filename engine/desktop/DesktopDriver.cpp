@@ -29,7 +29,7 @@ namespace engine {
 
 namespace {
 
-/// Frames a second when the display cannot pace presenting and the game set no target.
+/// Frames a second when nothing else paces them and the game set no target.
 constexpr int kDefaultFrameRate = 60;
 
 std::string GlString(GLenum name) {
@@ -183,6 +183,9 @@ void DesktopDriver::Handle(const SDL_Event& event) {
             Application::RaisePause(false);
             Application::RaiseFocus(true);
             break;
+        case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: m_minimised = false; break;
         default: break;
         }
         break;
@@ -194,8 +197,10 @@ bool DesktopDriver::Frame(double realSeconds) {
     Runtime& runtime = Runtime::Get();
     PollEvents();
     if (runtime.QuitRequested()) return false;
+    // A minimised window shows nothing: the game goes on, the GPU rests.
+    if (GlRenderBackend* renderer = Renderer()) renderer->SetDrawing(!m_minimised);
     runtime.Tick(realSeconds);
-    Present();
+    if (!m_minimised) Present();
     return !runtime.QuitRequested();
 }
 
@@ -230,10 +235,16 @@ std::optional<double> DesktopDriver::Step() {
     const double seconds = m_lastStep ? now - *m_lastStep : 0.0;
     m_lastStep = now;
     if (!Frame(seconds)) return std::nullopt;
-    int target = Time::TargetFrameRate();
-    if (target <= 0 && !m_vsync) target = kDefaultFrameRate;
-    if (target > 0) std::this_thread::sleep_until(start + std::chrono::duration<double>(1.0 / target));
+    if (const double least = MinimumFrameSeconds(m_vsync, m_minimised, Time::TargetFrameRate()); least > 0.0)
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(least));
     return seconds;
+}
+
+double DesktopDriver::MinimumFrameSeconds(bool vsync, bool minimised, int targetFrameRate) {
+    // The swap waits for the display's refresh, whatever it is (60, 120, 144 Hz): sleeping to
+    // a target on top of it would only drop frames out of step with the display.
+    if (vsync && !minimised) return 0.0;
+    return 1.0 / (targetFrameRate > 0 ? targetFrameRate : kDefaultFrameRate);
 }
 
 } // namespace engine

@@ -5,9 +5,10 @@
 //
 // Each frame: window events, Runtime::Tick with the real time since the last frame (the
 // engine caps the game time of a long stall), then the GUI pass drawn over the image and the
-// frame presented. Presenting waits for the display where the driver can (swap interval 1);
-// where it cannot, and whenever Time::TargetFrameRate() is above 0, frames are paced to the
-// target rate (60 when none is set).
+// frame presented. Presenting waits for the display where the driver can (swap interval 1),
+// and then that alone paces the frames, at the display's own rate; where it cannot, frames
+// are paced to Time::TargetFrameRate() (60 when none is set). While the window is minimised
+// the game goes on but nothing is drawn or presented, and frames are paced as without vsync.
 // Events: a resize sets Screen (which raises Screen::SizeChanged; cameras follow their
 // target's aspect), closing the window is an application quit, and so is Escape (the key or a
 // pad's Back) while SetEscapeQuits holds; losing focus raises focus(false) then pause(true),
@@ -88,6 +89,13 @@ public:
     const std::string& GlDescription() const { return m_glDescription; }
     /// True when presenting waits for the display (swap interval 1 was accepted).
     bool Vsync() const { return m_vsync; }
+    /// True between the window's minimise and restore events.
+    bool Minimised() const { return m_minimised; }
+
+    /// The real seconds a frame lasts at least, given whether presenting waits for the display,
+    /// whether the window is minimised (nothing presents then) and the game's target frame
+    /// rate (0 or less: none). 0: no waiting of the driver's own.
+    static double MinimumFrameSeconds(bool vsync, bool minimised, int targetFrameRate);
 
 private:
     DesktopDriver() = default;
@@ -102,6 +110,7 @@ private:
     std::optional<double> m_lastStep; // seconds on the steady clock
     std::string m_glDescription;
     bool m_vsync = false;
+    bool m_minimised = false;
     bool m_shown = false;
     bool m_visible = true;
     bool m_reportedSwapError = false;

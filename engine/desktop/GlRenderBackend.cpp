@@ -19,6 +19,7 @@
 #include "engine/text/Unicode.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/FontFace.h"
+#include "engine/ui/ProgressBar.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteText.h"
 #include "engine/ui/UiManager.h"
@@ -47,6 +48,7 @@ void UseProgramForQuads(const GlProgram& program, const Matrix4x4& viewProj) {
     Upload(program.model, Matrix4x4::identity);
     if (program.mainTextureTransform >= 0) glUniform4f(program.mainTextureTransform, 1.0f, 1.0f, 0.0f, 0.0f);
     glUniform1i(program.alphaTexture, 0);
+    glUniform1i(program.masked, 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -58,6 +60,11 @@ std::array<float, 9> NormalMatrix(const Matrix4x4& model) {
 
 GpuVertex Vertex(const Vector3& p, float u, float v, const Color& c) {
     return GpuVertex{{p.x, p.y, p.z}, {0.0f, 0.0f, -1.0f}, {u, v}, {u, v}, {c.r, c.g, c.b, c.a}};
+}
+
+// A vertex whose second UVs differ from its first (the mask of a map sprite).
+GpuVertex Vertex(const Vector3& p, const Vector2& uv, const Vector2& uv2, const Color& c) {
+    return GpuVertex{{p.x, p.y, p.z}, {0.0f, 0.0f, -1.0f}, {uv.x, uv.y}, {uv2.x, uv2.y}, {c.r, c.g, c.b, c.a}};
 }
 
 // Two triangles over four corners in order around the quad.
@@ -131,6 +138,7 @@ GlRenderBackend::~GlRenderBackend() {
 }
 
 void GlRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
+    if (!m_drawing) return;
     m_screenWidth = std::max(screenWidth, 1);
     m_screenHeight = std::max(screenHeight, 1);
     m_pending = FrameStats{};
@@ -144,6 +152,7 @@ void GlRenderBackend::BeginFrame(int screenWidth, int screenHeight) {
 }
 
 void GlRenderBackend::EndFrame() {
+    if (!m_drawing) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_cache->Sweep();
     m_last = m_pending;
@@ -151,6 +160,7 @@ void GlRenderBackend::EndFrame() {
 }
 
 void GlRenderBackend::DrawCamera(const Camera& camera, const std::vector<Renderer*>& visible) {
+    if (!m_drawing) return;
     View view;
     RenderTexture* texture = camera.TargetTexture();
     if (texture) {
@@ -247,8 +257,8 @@ ShaderFamily GlRenderBackend::FamilyOf(const Material* material, const Object* w
     const ShaderFamily family = FamilyOfShader(material->ShaderName());
     if (family == ShaderFamily::None && m_warnedShaders.insert(material->ShaderName()).second)
         Log::Warning("OpenGL: shader \"" + material->ShaderName() +
-                         "\" belongs to no family (unlit, lit, lightmapped, vertex colour, transparent, additive, "
-                         "sprite); what uses it draws magenta.",
+                         "\" belongs to no family (unlit, lit, car, lightmapped, vertex colour, transparent, "
+                         "additive, sprite, shadow); what uses it draws magenta.",
                      where);
     return family;
 }
@@ -310,6 +320,7 @@ void GlRenderBackend::SetBlend(ShaderFamily family) {
     switch (family) {
     case ShaderFamily::Transparent:
     case ShaderFamily::Sprite:
+    case ShaderFamily::Shadow:
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -470,46 +481,71 @@ void GlRenderBackend::DrawSprites(const View& view, const Camera& camera) {
     UseProgramForQuads(program, view.viewProj);
     SetBlend(ShaderFamily::Sprite);
 
-    // Consecutive entries with the same texture go out in one draw.
+    // Consecutive entries with the same texture (and mask) go out in one draw.
     std::vector<GpuVertex> vertices;
     std::vector<GLuint> indices;
-    GLuint batchTexture = 0;
+    GLuint batchTexture = 0, batchMask = 0;
     bool batchAlpha = false;
-    auto flushIfOther = [&](GLuint texture, bool alpha) {
-        if (!indices.empty() && texture == batchTexture && alpha == batchAlpha) return;
+    auto flushIfOther = [&](GLuint texture, bool alpha, GLuint mask = 0) {
+        if (!indices.empty() && texture == batchTexture && alpha == batchAlpha && mask == batchMask) return;
         if (!indices.empty()) {
+            if (batchMask) {
+                glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + program.maskTextureUnit));
+                glBindTexture(GL_TEXTURE_2D, batchMask);
+                glActiveTexture(GL_TEXTURE0);
+            }
             glBindTexture(GL_TEXTURE_2D, batchTexture);
             glUniform1i(program.alphaTexture, batchAlpha ? 1 : 0);
+            glUniform1i(program.masked, batchMask ? 1 : 0);
             DrawStream(vertices, indices);
         }
         vertices.clear();
         indices.clear();
         batchTexture = texture;
         batchAlpha = alpha;
+        batchMask = mask;
     };
 
     for (const Entry& e : entries) {
         const Matrix4x4 toWorld = (e.sprite ? e.sprite->GetTransform() : e.text->GetTransform())->LocalToWorldMatrix();
         if (Sprite* sprite = e.sprite) {
             // The kit holds no image: a renderer's material on the sprite's object lends its texture.
-            Texture* image = nullptr;
-            if (auto* renderer = sprite->GetComponent<Renderer>())
-                if (Material* material = renderer->SharedMaterial()) image = material->GetMainTexture();
-            // Without an image the quad takes the default font's covered texel and batches with its texts.
+            Material* material = nullptr;
+            if (auto* renderer = sprite->GetComponent<Renderer>()) material = renderer->SharedMaterial();
+            Texture* image = material ? material->GetMainTexture() : nullptr;
+            // A map sprite shows its "_MapTex" through the window that the main texture's scale
+            // and offset choose; the main texture, if any, is then the mask over the whole quad.
+            Texture* map = material ? material->GetTexture("_MapTex") : nullptr;
             Rect uv = sprite->UvRect();
-            if (image) {
+            Rect mask(0.0f, 0.0f, 1.0f, 1.0f);
+            if (map) {
+                const Vector2 scale = material->GetTextureScale("_MainTex");
+                const Vector2 offset = material->GetTextureOffset("_MainTex");
+                uv = Rect(uv.x * scale.x + offset.x, uv.y * scale.y + offset.y, uv.width * scale.x, uv.height * scale.y);
+                flushIfOther(m_cache->Texture(*map), false, image ? m_cache->Texture(*image) : 0);
+            } else if (image) {
                 flushIfOther(m_cache->Texture(*image), false);
             } else {
+                // Without an image the quad takes the default font's covered texel and batches with its texts.
                 flushIfOther(AtlasFor(FontFace::DefaultPath()).Texture(), true);
                 uv = Rect(GlyphAtlas::kCoveredU, GlyphAtlas::kCoveredV, 0.0f, 0.0f);
             }
-            const std::array<Vector3, 4> c = sprite->LocalCorners(); // lower left, upper left, upper right, lower right
+            std::array<Vector3, 4> c = sprite->LocalCorners(); // lower left, upper left, upper right, lower right
+            if (const auto* bar = dynamic_cast<const ProgressBar*>(sprite)) {
+                // A bar shows the left part of its image, as wide as it is filled.
+                const Rect full = sprite->LocalRect(), filled = bar->FilledRect();
+                const float share = full.width > 0.0f ? filled.width / full.width : 0.0f;
+                c[2].x = c[3].x = filled.XMax();
+                uv.width *= share;
+                mask.width *= share;
+            }
             const Color& color = sprite->GetColor();
             AddQuad(vertices, indices,
-                    {Vertex(toWorld.MultiplyPoint3x4(c[0]), uv.x, uv.y, color),
-                     Vertex(toWorld.MultiplyPoint3x4(c[1]), uv.x, uv.y + uv.height, color),
-                     Vertex(toWorld.MultiplyPoint3x4(c[2]), uv.x + uv.width, uv.y + uv.height, color),
-                     Vertex(toWorld.MultiplyPoint3x4(c[3]), uv.x + uv.width, uv.y, color)});
+                    {Vertex(toWorld.MultiplyPoint3x4(c[0]), Vector2(uv.x, uv.y), Vector2(mask.x, mask.y), color),
+                     Vertex(toWorld.MultiplyPoint3x4(c[1]), Vector2(uv.x, uv.YMax()), Vector2(mask.x, mask.YMax()), color),
+                     Vertex(toWorld.MultiplyPoint3x4(c[2]), Vector2(uv.XMax(), uv.YMax()), Vector2(mask.XMax(), mask.YMax()),
+                            color),
+                     Vertex(toWorld.MultiplyPoint3x4(c[3]), Vector2(uv.XMax(), uv.y), Vector2(mask.XMax(), mask.y), color)});
             continue;
         }
         SpriteText& text = *e.text;
@@ -551,6 +587,7 @@ void GlRenderBackend::DrawSprites(const View& view, const Camera& camera) {
     }
     flushIfOther(0, false);
     glUniform1i(program.alphaTexture, 0);
+    glUniform1i(program.masked, 0);
 }
 
 void GlRenderBackend::DrawTextMeshes(const View& view, const std::vector<Renderer*>& visible) {

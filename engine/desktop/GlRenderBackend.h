@@ -3,10 +3,12 @@
 // screen, or its render texture) in draw order: its clear, then the renderers it sees with
 // their materials (opaque front to back, blended back to front), the particles of the systems
 // it sees as camera-facing quads, the sprites and sprite texts it is the camera of (back to
-// front), and the lens flares as glows at their screen points. Shader names map to a few
-// programs by family (ShaderFamily.h); a material's properties reach uniforms of the same
-// name. The screen is drawn off-screen and copied to the window when the driver presents, so
-// ReadScreenPixels always reads the last complete image.
+// front; a progress bar as far as it is filled, a sprite whose material has a "_MapTex" as the
+// window of that map chosen by its "_MainTex" scale and offset), and the lens flares as glows
+// at their screen points. Shader names map to a few programs by family (ShaderFamily.h); a
+// material's properties reach uniforms of the same name. The screen is drawn off-screen and
+// copied to the window when the driver presents, so ReadScreenPixels always reads the last
+// complete image.
 // Needs a current OpenGL 3.3 core context for its whole life (the driver owns both).
 
 #include "engine/desktop/GpuCache.h"
@@ -40,6 +42,10 @@ public:
 
     /// Copies the last screen image into the window's framebuffer (0) of that size.
     void PresentTo(int drawableWidth, int drawableHeight);
+    /// While off (the window is minimised), frames draw nothing and the last complete image
+    /// stays; renders into cube maps asked for by the game still happen. On from the start.
+    void SetDrawing(bool drawing) { m_drawing = drawing; }
+    bool Drawing() const { return m_drawing; }
 
     struct FrameStats {
         int cameras = 0;
@@ -77,6 +83,7 @@ private:
     GLuint m_pointSampler = 0; // glyph atlases sampled nearest, for text meshes that ask for it
     int m_screenWidth = 1, m_screenHeight = 1;
     bool m_screenDrawn = false;
+    bool m_drawing = true;
     FrameStats m_pending, m_last;
     std::set<std::string> m_warnedShaders;
 };

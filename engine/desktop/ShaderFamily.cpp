@@ -15,13 +15,16 @@ struct FamilyRule {
 };
 constexpr FamilyRule kRules[] = {
     {"Tolmek/Lights/", ShaderFamily::Additive},
-    {"Tolmek/CarShadow", ShaderFamily::Transparent},
-    {"Tolmek/Windows/ColorMask_Opaque_EnvMap", ShaderFamily::Lit},
-    {"Tolmek/Windows/ColorMask_Cube_Opaque", ShaderFamily::Lit},
+    {"Tolmek/CarShadow", ShaderFamily::Shadow},
+    // Opaque windows are tinted by their mask colour, as the paint of the body.
+    {"Tolmek/Windows/ColorMask_Opaque_EnvMap", ShaderFamily::Car},
+    {"Tolmek/Windows/ColorMask_Cube_Opaque", ShaderFamily::Car},
     {"Tolmek/Windows/", ShaderFamily::Transparent},
+    // Car bodies and wheels: every one of their shaders has a colour mask, some also "TexLMw".
+    {"Tolmek/Wheels/", ShaderFamily::Car},
+    {"ColorMask", ShaderFamily::Car},
     {"Tolmek/RoadCubeMap", ShaderFamily::Lightmapped},
     {"TexLMw", ShaderFamily::Lightmapped},
-    {"Tolmek/Wheels/", ShaderFamily::Lit},
     {"Tolmek/TexCol", ShaderFamily::Lit},
     {"Tolmek/CarCubeMap", ShaderFamily::Lit},
     {"Tolmek/Spoilers/", ShaderFamily::Lit},
@@ -76,9 +79,9 @@ uniform vec4 _Color;
 void main() { o_color = texture(_MainTex, v_uv) * _Color * v_color; }
 )";
 
-const char* const kLit = DRIFT_FRAGMENT_HEAD R"(
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
+// The light that reaches a surface: ambient, one directional light and a few point lights.
+// It follows the head of the lit families' fragment programs.
+const char* const kLighting = R"(
 uniform vec3 u_ambient;
 uniform vec3 u_dirLightDir;   // the way the light travels, world space
 uniform vec3 u_dirLightColor; // black without a directional light
@@ -86,8 +89,7 @@ uniform vec3 u_pointPos[4];
 uniform vec3 u_pointColor[4];
 uniform float u_pointRange[4];
 uniform int u_pointCount;
-void main() {
-    vec4 albedo = texture(_MainTex, v_uv) * _Color * v_color;
+vec3 Lighting() {
     vec3 n = normalize(v_normal);
     vec3 light = u_ambient + u_dirLightColor * max(dot(n, -u_dirLightDir), 0.0);
     for (int i = 0; i < u_pointCount; ++i) {
@@ -96,7 +98,45 @@ void main() {
         float fade = clamp(1.0 - distance / max(u_pointRange[i], 0.0001), 0.0, 1.0);
         light += u_pointColor[i] * max(dot(n, toLight / max(distance, 0.0001)), 0.0) * fade * fade;
     }
-    o_color = vec4(albedo.rgb * light, albedo.a);
+    return light;
+}
+)";
+
+const char* const kLit = R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+void main() {
+    vec4 albedo = texture(_MainTex, v_uv) * _Color * v_color;
+    o_color = vec4(albedo.rgb * Lighting(), albedo.a);
+}
+)";
+
+// The paint goes where the mask is not black, as strongly as the mask is bright there; without
+// a mask texture (white) the whole surface takes it, and without a mask colour (white) none does.
+const char* const kCar = R"(
+uniform sampler2D _MainTex;
+uniform sampler2D _ColorMaskTex;
+uniform vec4 _Color;
+uniform vec4 _MaskColor;
+void main() {
+    vec4 albedo = texture(_MainTex, v_uv) * _Color * v_color;
+    vec3 mask = texture(_ColorMaskTex, v_uv).rgb;
+    albedo.rgb *= mix(vec3(1.0), _MaskColor.rgb, max(mask.r, max(mask.g, mask.b)));
+    o_color = vec4(albedo.rgb * Lighting(), albedo.a);
+}
+)";
+
+// Black, as opaque as the texture's alpha times the colour's (the track's shadow strength),
+// fading out over the outer half of a rounded rectangle across the quad's UVs: a soft blob
+// whatever image the texture holds.
+const char* const kShadow = DRIFT_FRAGMENT_HEAD R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+void main() {
+    vec2 p = abs(v_uv * 2.0 - 1.0);
+    float d = pow(pow(p.x, 4.0) + pow(p.y, 4.0), 0.25);
+    float soft = 1.0 - smoothstep(0.5, 1.0, d);
+    o_color = vec4(0.0, 0.0, 0.0, texture(_MainTex, v_uv).a * _Color.a * v_color.a * soft);
 }
 )";
 
@@ -115,9 +155,12 @@ void main() { o_color = v_color * _Color; }
 const char* const kSprite = DRIFT_FRAGMENT_HEAD R"(
 uniform sampler2D _MainTex;
 uniform int u_alphaTexture; // 1: the texture holds coverage in red (glyph atlases)
+uniform sampler2D u_maskTex;
+uniform int u_masked;       // 1: u_maskTex's alpha, at the second UVs, masks the texture
 void main() {
     vec4 t = texture(_MainTex, v_uv);
     if (u_alphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    if (u_masked == 1) t.a *= texture(u_maskTex, v_uv2).a;
     o_color = t * v_color;
 }
 )";
@@ -125,6 +168,8 @@ void main() {
 const char* const kMagenta = DRIFT_FRAGMENT_HEAD R"(
 void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
+
+const char* const kFragmentHead = DRIFT_FRAGMENT_HEAD;
 
 #undef DRIFT_FRAGMENT_HEAD
 
@@ -166,6 +211,8 @@ void Locate(GlProgram& p) {
     p.ambient = at("u_ambient");
     p.alphaTexture = at("u_alphaTexture");
     p.mainTextureTransform = at("_MainTex_ST");
+    p.maskTexture = at("u_maskTex");
+    p.masked = at("u_masked");
     GLint count = 0;
     glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
     int unit = 0;
@@ -183,6 +230,10 @@ void Locate(GlProgram& p) {
             glUniform1i(named.location, named.textureUnit);
         }
         p.named.push_back(std::move(named));
+    }
+    if (p.maskTexture >= 0) {
+        p.maskTextureUnit = unit++;
+        glUniform1i(p.maskTexture, p.maskTextureUnit);
     }
     glUseProgram(0);
 }
@@ -222,18 +273,22 @@ ShaderLibrary::ShaderLibrary() {
         ShaderFamily family;
         const char* name;
         const char* fragment;
+        bool lit = false; // the fragment program reads Lighting()
     };
     const Source sources[] = {
         {ShaderFamily::None, "magenta", kMagenta},
         {ShaderFamily::Unlit, "unlit", kUnlit},
-        {ShaderFamily::Lit, "lit diffuse", kLit},
+        {ShaderFamily::Lit, "lit diffuse", kLit, true},
+        {ShaderFamily::Car, "car paint", kCar, true},
+        {ShaderFamily::Shadow, "blob shadow", kShadow},
         {ShaderFamily::Lightmapped, "lightmapped", kLightmapped},
         {ShaderFamily::VertexColor, "vertex colour", kVertexColor},
         {ShaderFamily::Sprite, "sprite", kSprite},
     };
     for (const Source& s : sources) {
         GlProgram& p = m_programs[static_cast<std::size_t>(s.family)];
-        p.id = Build(s.name, kVertex, s.fragment);
+        p.id = s.lit ? Build(s.name, kVertex, (std::string(kFragmentHead) + kLighting + s.fragment).c_str())
+                     : Build(s.name, kVertex, s.fragment);
         if (p.id)
             Locate(p);
         else
@@ -245,8 +300,9 @@ ShaderLibrary::ShaderLibrary() {
 }
 
 ShaderLibrary::~ShaderLibrary() {
-    for (const ShaderFamily f : {ShaderFamily::None, ShaderFamily::Unlit, ShaderFamily::Lit, ShaderFamily::Lightmapped,
-                                 ShaderFamily::VertexColor, ShaderFamily::Sprite})
+    for (const ShaderFamily f : {ShaderFamily::None, ShaderFamily::Unlit, ShaderFamily::Lit, ShaderFamily::Car,
+                                 ShaderFamily::Lightmapped, ShaderFamily::VertexColor, ShaderFamily::Sprite,
+                                 ShaderFamily::Shadow})
         if (GLuint id = m_programs[static_cast<std::size_t>(f)].id) glDeleteProgram(id);
 }
 

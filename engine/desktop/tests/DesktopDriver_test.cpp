@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/data/Application.h"
 #include "engine/desktop/SdlInput.h"
 #include "engine/input/HeadlessInput.h"
@@ -126,6 +127,44 @@ TEST_F(DesktopDriverTest, InputEventsReachTheGameAndEscapeQuitsOnlyWhileTheGameL
 
     driver.reset();
     EXPECT_EQ(&Input::Backend(), &HeadlessInput::Instance());
+}
+
+TEST_F(DesktopDriverTest, AMinimisedWindowDrawsNothingUntilItIsRestored) {
+    MakeCamera(Vector3(0, 0, -5));
+    MeshRenderer* quad = MakeQuad(Vector3::zero, 2.0f, 2.0f, "Unlit/Color", Color(1, 0, 0, 1));
+    Draw();
+    ASSERT_TRUE(NearColor(At(32, 32), 255, 0, 0));
+    Push(SDL_WINDOWEVENT_MINIMIZED);
+    quad->SharedMaterial()->SetColor("_Color", Color(0, 0, 1, 1));
+    const std::int64_t ticked = Time::FrameCount();
+    Draw(2);
+    EXPECT_TRUE(driver->Minimised());
+    EXPECT_EQ(Time::FrameCount(), ticked + 2) << "the game goes on";
+    EXPECT_TRUE(NearColor(At(32, 32), 255, 0, 0)) << "the image of before, not redrawn";
+    Push(SDL_WINDOWEVENT_RESTORED);
+    Draw();
+    EXPECT_FALSE(driver->Minimised());
+    EXPECT_TRUE(NearColor(At(32, 32), 0, 0, 255));
+}
+
+TEST(DesktopDriverPacingTest, VsyncAlonePacesAShownWindowAndTheTargetRateEverythingElse) {
+    struct Case {
+        const char* name;
+        bool vsync, minimised;
+        int target;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"vsync, the game's 60: the display's rate", true, false, 60, 0.0},
+        {"vsync, no target", true, false, -1, 0.0},
+        {"no vsync, the game's 30", false, false, 30, 1.0 / 30.0},
+        {"no vsync, no target: 60", false, false, -1, 1.0 / 60.0},
+        {"minimised with vsync: nothing presents to wait for", true, true, 60, 1.0 / 60.0},
+        {"minimised, no target", true, true, 0, 1.0 / 60.0},
+        {"minimised without vsync, the game's 144", false, true, 144, 1.0 / 144.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(DesktopDriver::MinimumFrameSeconds(c.vsync, c.minimised, c.target), c.seconds) << c.name;
 }
 
 TEST(DesktopDriverWithoutDisplayTest, SaysThereIsNoDisplayAndChangesNothing) {

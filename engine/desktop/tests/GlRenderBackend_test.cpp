@@ -125,6 +125,56 @@ TEST_F(GlRenderBackendTest, EachShaderFamilyMixesItsInputsAsItSays) {
     Object::DestroyImmediate(lightmap);
 }
 
+TEST_F(GlRenderBackendTest, CarShadersLightTheirFacesAndPaintWhereTheColourMaskIsNotBlack) {
+    MakeCamera(Vector3(0, 0, -5));
+    Light* sun = GameObject::Create("Sun")->AddComponent<Light>();
+    sun->SetType(LightType::Directional);
+    // Unpainted on the left half, painted on the right (two texels each, clear of the wrap).
+    auto* mask = new Texture();
+    mask->SetPixels(4, 1, {0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255});
+    struct Lighting {
+        const char* name;
+        Vector3 travels;
+        int grey; // 0.5 x (ambient 0.2 + the cosine towards the light)
+    };
+    const Lighting lights[] = {{"onto the face", Vector3::forward, 153}, {"from behind it", Vector3::back, 26}};
+    for (const char* shader : {"Tolmek/TexLMw_Cube_Mask_ColorMask_Android", "Tolmek/TexCol_ColorMask_EnvMap",
+                               "Tolmek/Wheels/ColorMask_TexLMw_Android", "Tolmek/Wheels/AmbientCol_ColorMask",
+                               "Tolmek/Windows/ColorMask_Cube_Opaque"}) {
+        MeshRenderer* face = MakeQuad(Vector3::zero, 2.0f, 2.0f, shader, Color(0.5f, 0.5f, 0.5f, 1.0f));
+        face->SharedMaterial()->SetTexture("_ColorMaskTex", mask);
+        face->SharedMaterial()->SetColor("_MaskColor", Color(1.0f, 0.5f, 0.0f, 1.0f));
+        for (const Lighting& light : lights) {
+            SCOPED_TRACE(std::string(shader) + ", lit " + light.name);
+            sun->GetTransform()->SetRotation(Quaternion::LookRotation(light.travels));
+            Draw();
+            EXPECT_TRUE(NearColor(At(12, 32), light.grey, light.grey, light.grey));
+            EXPECT_TRUE(NearColor(At(52, 32), light.grey, light.grey / 2, 0));
+        }
+        Object::DestroyImmediate(face->GetGameObject());
+    }
+    Object::DestroyImmediate(mask);
+}
+
+TEST_F(GlRenderBackendTest, CarShadowDarkensTheGroundUnderItSoftlyTowardsItsEdges) {
+    MakeCamera(Vector3(0, 0, -5));
+    MakeQuad(Vector3(0, 0, 1), 2.0f, 2.0f, "Unlit/Color", Color(0.5f, 0.5f, 0.5f, 1.0f));
+    // Over the middle half of the screen, with a plain white image as the generated one is.
+    MeshRenderer* shadow = MakeQuad(Vector3::zero, 1.0f, 1.0f, "Tolmek/CarShadow_Android", Color(1, 1, 1, 0.6f));
+    auto* white = new Texture();
+    white->SetPixels(1, 1, {255, 255, 255, 255});
+    shadow->SharedMaterial()->SetMainTexture(white);
+    Draw();
+    const int middle = At(32, 32)[0], nearEdge = At(18, 32)[0], beside = At(8, 32)[0];
+    EXPECT_NEAR(middle, 51, 8) << "the ground's 128 less the shadow's alpha of 0.6";
+    EXPECT_GT(nearEdge, middle + 10) << "fainter towards the edge";
+    EXPECT_LT(nearEdge, 124) << "yet darker than the ground";
+    EXPECT_TRUE(NearColor(At(8, 32), 128, 128, 128)) << beside;
+    for (const int x : {18, 32, 46})
+        for (const int channel : {0, 1, 2}) EXPECT_LE(At(x, 32)[static_cast<std::size_t>(channel)], 132) << "never brighter";
+    Object::DestroyImmediate(white);
+}
+
 TEST_F(GlRenderBackendTest, TexturedQuadShowsEachTexelInItsCornerAndReadsBackTopRowFirst) {
     MakeCamera(Vector3(0, 0, -5));
     MeshRenderer* quad = MakeQuad(Vector3::zero, 2.0f, 2.0f, "Unlit/Texture");

@@ -25,6 +25,10 @@ struct RefusedCase {
     friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 };
 
+/// A key script for the game's window that holds Space from the start, which skips the race's
+/// intro as soon as it shows, and lets go of it when the race starts.
+inline constexpr const char* kSkipTheIntro = "0 press Space\ngo+0 release Space\n";
+
 class ProgramTest : public GameTest {
 protected:
     /// Runs the program from `subfolder` of the test's folder (created when missing), with

@@ -12,7 +12,7 @@
 // With --race it runs one whole race with the scripted driver instead (devtools/RaceRunner.h):
 // the start-up, the track loaded as a launching screen loads it, the driver to the finish or
 // time-up, the replay and the results scene's load, then prints what the race left in
-// SESSION; in the window unless --headless.
+// SESSION; in the window unless --headless, with its sound as in the player's race.
 //
 // --input-script FILE feeds key presses from a file into SDL's event queue
 // (engine/desktop/SdlKeyScript.h), timed from the first frame, the race's start ("go") or the
@@ -180,10 +180,17 @@ std::optional<std::unique_ptr<engine::DesktopDriver>> OpenWindow(bool headless, 
     return std::move(opening.driver);
 }
 
+/// The game's sound while its window is open: the desktop's sound device (without one, silent
+/// after a warning). Headless, nothing: the race's sound keeps its time on the silent back-end.
+std::unique_ptr<engine::OpenAlAudio> WindowSound(const engine::DesktopDriver* driver) {
+    return driver ? engine::OpenAlAudio::Install() : nullptr;
+}
+
 int RunRaceCommand(RaceOptions options, bool dataDirGiven, const engine::DesktopOptions& window,
                    engine::SdlKeyScript* script) {
     std::optional<std::unique_ptr<engine::DesktopDriver>> driver = OpenWindow(options.headless, window);
     if (!driver) return kNoWindow;
+    std::unique_ptr<engine::OpenAlAudio> sound = WindowSound(driver->get());
     std::optional<WindowFrames> frames;
     if (*driver) {
         frames.emplace(**driver, script);
@@ -206,6 +213,7 @@ int RunRaceCommand(RaceOptions options, bool dataDirGiven, const engine::Desktop
     std::fputs(drift::content::FormatRaceReport(report).c_str(), stdout);
     std::fflush(stdout);
     engine::Runtime::Get().Reset(); // lets go of the data folder before it is removed
+    sound.reset();
     driver->reset();
     const int status = drift::content::RaceExitStatus(report);
     if (report.quit)
@@ -382,9 +390,7 @@ int main(int argc, char** argv) {
     std::optional<std::unique_ptr<engine::DesktopDriver>> opened = OpenWindow(options.headless, window);
     if (!opened) return kNoWindow;
     std::unique_ptr<engine::DesktopDriver> driver = std::move(*opened);
-    // Sound: the desktop's sound device while the window is open (without one, silent after a warning).
-    std::unique_ptr<engine::OpenAlAudio> sound;
-    if (driver) sound = engine::OpenAlAudio::Install();
+    std::unique_ptr<engine::OpenAlAudio> sound = WindowSound(driver.get());
 
     drift::content::RunGameStartUp();
 

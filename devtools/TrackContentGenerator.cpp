@@ -19,6 +19,7 @@
 #include "vehicle/ComboController.h"
 #include "vehicle/DamageController.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/codec/Json.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -781,6 +782,8 @@ private:
         // Tagged as the scene's main camera: the race intro and the flare fades look it up so.
         mainCamera->SetTag("MainCamera");
         mainCamera->AddComponent<engine::Camera>();
+        // The player's ears ride with the view; without them every car sound is heard from the origin.
+        mainCamera->AddComponent<engine::AudioListener>();
 
         const RaceObjects race = BuildRaceObjects();
         m_writer.WriteText("Scenes/" + m_name + ".scene",

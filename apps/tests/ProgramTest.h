@@ -25,17 +25,26 @@ struct RefusedCase {
     friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 };
 
+/// A key script for the game's window that holds Space from the start, which skips the race's
+/// intro as soon as it shows, and lets go of it when the race starts.
+inline constexpr const char* kSkipTheIntro = "0 press Space\ngo+0 release Space\n";
+
 class ProgramTest : public GameTest {
 protected:
     /// Runs the program from `subfolder` of the test's folder (created when missing), with
     /// the changes `env` makes to the environment. The default data folder lies in the test's
     /// folder (DefaultDataFolder) and the test runner's own DRIFT_DATA_DIR is removed, so no
-    /// run reaches the user's data.
+    /// run reaches the user's data. The session's runtime folder is the test's too: the sound
+    /// libraries a window's sound opens keep their files there, as in a desktop session, and
+    /// not in the temporary folder.
     ProgramRun Run(const std::string& program, std::vector<std::string> args,
                    const std::map<std::string, std::string>& env = {}, const std::string& subfolder = "") {
         const std::string folder = Path(subfolder);
         std::filesystem::create_directories(folder);
-        std::map<std::string, std::string> changes{{"HOME", Path("")}, {"XDG_DATA_HOME", Path("")}, {"DRIFT_DATA_DIR", ""}};
+        std::map<std::string, std::string> changes{{"HOME", Path("")},
+                                                   {"XDG_DATA_HOME", Path("")},
+                                                   {"XDG_RUNTIME_DIR", Path("")},
+                                                   {"DRIFT_DATA_DIR", ""}};
         for (const auto& [name, value] : env) changes[name] = value;
         return RunProgram({program, std::move(args), folder, std::move(changes)});
     }

@@ -16,6 +16,7 @@
 
 namespace {
 
+using drift::testing::kSkipTheIntro;
 using drift::testing::ProgramRun;
 using drift::testing::RefusedCase;
 using ::testing::HasSubstr;
@@ -235,10 +236,6 @@ TEST_F(DriftGameTest, InAWindowThePlayersRaceRunsUntilTheGameIsToldToQuitAndThen
     EXPECT_THAT(run.out, HasSubstr("screen:         320 x 200"));
     EXPECT_TRUE(HoldsSavedData(Path("saves")));
 }
-
-/// A key script that holds Space from the start, which skips the race's intro as soon as it
-/// shows, and lets go of it when the race starts.
-constexpr const char* kSkipTheIntro = "0 press Space\ngo+0 release Space\n";
 
 /// A number the output prints after `label` ("SESSION.STAT.TOP_SPEED = "), or -1.
 int PrintedNumber(const std::string& out, const std::string& label) {

@@ -21,6 +21,8 @@
 #include "vehicle/AIPathController.h"
 #include "vehicle/CarData.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -242,6 +244,8 @@ TEST_F(TrackContentTest, EveryTrackSceneHoldsTheNamesTheTrackCodeLooksFor) {
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(camera->GetTransform()->GetRoot(), camera->GetTransform()) << "Main Camera is outside rootenv";
         EXPECT_EQ(engine::Camera::Main(), camera->GetComponent<engine::Camera>()) << "tagged as the main camera";
+        ASSERT_NE(camera->GetComponent<engine::AudioListener>(), nullptr) << "the race's sounds are heard from the view";
+        EXPECT_EQ(engine::AudioSystem::Get().ActiveListener(), camera->GetComponent<engine::AudioListener>());
 
         // The race: its controller, the display it waits for, wired to its scorer, damage bar
         // and race clock (so that it initialises itself), and the scene loader.

@@ -11,8 +11,9 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     /// Once per frame, at the audio update, before any voice advances: the listener, the
-    /// reverb zones and the device's own state.
-    virtual void BeginUpdate() {}
+    /// reverb zones and the device's own state. `realSeconds` is the frame's real time, the
+    /// same the voices then advance by.
+    virtual void BeginUpdate(double realSeconds) { (void)realSeconds; }
     /// A voice starts, or starts again from its `time` (the game restarted or moved it).
     virtual void Start(AudioVoice& voice) = 0;
     /// The voice stopped before its end (Stop, a new clip, the source disabled or destroyed):

@@ -53,7 +53,7 @@ const AudioListener* AudioSystem::ActiveListener() const {
 void AudioSystem::AudioUpdate() {
     // Unscaled: sound runs in real time, so music keeps playing while the game is paused.
     const double realSeconds = static_cast<double>(Runtime::Get().GetClock().realDeltaNs) / 1e9;
-    m_backend->BeginUpdate();
+    m_backend->BeginUpdate(realSeconds);
     for (std::size_t i = 0; i < m_sources.size(); ++i) m_sources[i]->AdvanceVoices(*m_backend, realSeconds);
 }
 

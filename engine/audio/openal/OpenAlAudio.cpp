@@ -168,6 +168,10 @@ struct OpenAlAudio::Device {
     bool warnedSources = false;
     bool warnedError = false;
 
+    /// Opens the device of `options` with its context current; nullptr when it cannot play.
+    /// `report` says why in the log (the first opening; the attempts after a loss are quiet).
+    static std::unique_ptr<Device> Open(const OpenAlOptions& options, bool report);
+
     Device() = default;
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -488,25 +492,24 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::Install(const OpenAlOptions& options) 
     return audio;
 }
 
-OpenAlAudio::OpenAlAudio(const OpenAlOptions& options) {
-    // The game reports sound problems itself, once; the library's own log stays off unless
-    // the user asks for it.
-    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
-    QuietAlsaErrors();
+std::unique_ptr<OpenAlAudio::Device> OpenAlAudio::Device::Open(const OpenAlOptions& options, bool report) {
+    const auto warn = [report](const std::string& message) {
+        if (report) Log::Warning(message);
+    };
     const std::string wanted =
         options.device.empty() ? "the default sound device" : "sound device \"" + options.device + "\"";
     ALCdevice* device = alcOpenDevice(options.device.empty() ? nullptr : options.device.c_str());
     if (!device) {
-        Log::Warning("Sound: opening " + wanted + " failed (OpenAL found no such device); the game runs without sound.");
-        return;
+        warn("Sound: opening " + wanted + " failed (OpenAL found no such device); the game runs without sound.");
+        return nullptr;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
-        Log::Warning("Sound: " + wanted + " gives no playback context (OpenAL error " + ErrorCode(alcGetError(device)) +
-                     "); the game runs without sound.");
+        warn("Sound: " + wanted + " gives no playback context (OpenAL error " + ErrorCode(alcGetError(device)) +
+             "); the game runs without sound.");
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
-        return;
+        return nullptr;
     }
     auto d = std::make_unique<Device>();
     d->device = device;
@@ -517,10 +520,10 @@ OpenAlAudio::OpenAlAudio(const OpenAlOptions& options) {
     const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
     d->name = name ? name : "?";
     if (!alIsExtensionPresent("AL_EXT_FLOAT32")) {
-        Log::Warning("Sound: sound device \"" + d->name +
-                     "\" takes no floating-point samples (AL_EXT_FLOAT32), which the game plays; the game runs "
-                     "without sound.");
-        return; // the device closes with `d`
+        warn("Sound: sound device \"" + d->name +
+             "\" takes no floating-point samples (AL_EXT_FLOAT32), which the game plays; the game runs without "
+             "sound.");
+        return nullptr; // the device closes with `d`
     }
     d->canDisconnect = alcIsExtensionPresent(device, "ALC_EXT_disconnect");
     d->hasSpatialize = alIsExtensionPresent("AL_SOFT_source_spatialize");
@@ -532,11 +535,20 @@ OpenAlAudio::OpenAlAudio(const OpenAlOptions& options) {
     d->reverb = std::make_unique<OpenAlReverb>();
     if (!d->reverb->Open(device)) {
         d->reverb.reset();
-        Log::Info("Sound: sound device \"" + d->name +
-                  "\" has no effects extension (ALC_EXT_EFX); reverb zones are not heard.");
+        if (report)
+            Log::Info("Sound: sound device \"" + d->name +
+                      "\" has no effects extension (ALC_EXT_EFX); reverb zones are not heard.");
     }
     alGetError();
-    m_device = std::move(d);
+    return d;
+}
+
+OpenAlAudio::OpenAlAudio(const OpenAlOptions& options) : m_options(options) {
+    // The game reports sound problems itself, once; the library's own log stays off unless
+    // the user asks for it.
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    QuietAlsaErrors();
+    m_device = Device::Open(options, true);
 }
 
 OpenAlAudio::~OpenAlAudio() {
@@ -560,16 +572,31 @@ bool OpenAlAudio::Sounding() const {
     return std::any_of(m_device->tails.begin(), m_device->tails.end(), playing);
 }
 
-void OpenAlAudio::BeginUpdate() {
+void OpenAlAudio::BeginUpdate(double realSeconds) {
+    if (!m_device && m_lost) {
+        // Sound comes back by itself (headphones plugged in again, the sound server restarted);
+        // an attempt costs a device probe, so not every frame.
+        m_sinceLastTry += realSeconds;
+        if (m_sinceLastTry < kReopenSeconds) return;
+        m_sinceLastTry = 0.0;
+        m_device = Device::Open(m_options, false);
+        if (!m_device) return;
+        m_lost = false;
+        // The voices still playing join the new device from their clocks at their next advance.
+        Log::Info("Sound: sound device \"" + m_device->name + "\" found again; the game's sound resumes.");
+    }
     if (!m_device) return;
     Device& d = *m_device;
     if (d.canDisconnect) {
         ALCint connected = ALC_TRUE;
         alcGetIntegerv(d.device, ALC_CONNECTED, 1, &connected);
         if (!connected) {
-            Log::Warning("Sound: sound device \"" + d.name +
-                         "\" was lost while playing; the game goes on without sound.");
+            Log::Warning("Sound: sound device \"" + d.name + "\" was lost while playing; the game goes on without "
+                         "sound and looks for a sound device every " + std::to_string(static_cast<int>(kReopenSeconds)) +
+                         " seconds.");
             m_device.reset();
+            m_lost = true;
+            m_sinceLastTry = 0.0;
             return;
         }
     }

@@ -26,7 +26,10 @@
 // on the headless back-end; the device follows them and plays the tail of a finished clip out.
 //
 // Without a sound device, and once the device is lost while playing, the game goes on silent
-// after one warning: voices keep their time as on the headless back-end. Main thread only.
+// after one warning: voices keep their time as on the headless back-end. A lost device is
+// looked for again every kReopenSeconds of real time (the frames' real time, as the voices'
+// clocks run); once one opens, one info line says so and the voices still playing go on there
+// from where their clocks are, their clips loaded anew. Main thread only.
 
 #include "engine/audio/AudioBackend.h"
 
@@ -46,6 +49,9 @@ struct OpenAlOptions {
 
 class OpenAlAudio final : public AudioBackend {
 public:
+    /// Real seconds between two attempts to open a device again after it was lost.
+    static constexpr double kReopenSeconds = 3.0;
+
     /// Opens the device (a missing one is a warning, and the back-end plays silently) and
     /// installs the back-end in the audio system.
     static std::unique_ptr<OpenAlAudio> Install(const OpenAlOptions& options = {});
@@ -56,14 +62,15 @@ public:
     OpenAlAudio(const OpenAlAudio&) = delete;
     OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
-    /// True while sound reaches a device (false without one and after it was lost).
+    /// True while sound reaches a device (false without one, and after it was lost until one
+    /// opens again).
     bool HasDevice() const;
     /// True when reverb zones are heard (the device has the effects extension).
     bool HasReverb() const;
     /// True while any OpenAL source still plays, finished voices' tails included.
     bool Sounding() const;
 
-    void BeginUpdate() override;
+    void BeginUpdate(double realSeconds) override;
     void Start(AudioVoice& voice) override;
     void Stop(const AudioVoice& voice) override;
     void Advance(AudioVoice& voice, double realSeconds) override;
@@ -71,7 +78,11 @@ public:
 
 private:
     struct Device;
+    OpenAlOptions m_options;
     std::unique_ptr<Device> m_device; // nullptr without a device
+    /// The device was lost: BeginUpdate tries to open one again.
+    bool m_lost = false;
+    double m_sinceLastTry = 0.0; // real seconds
 };
 
 } // namespace engine

@@ -209,6 +209,13 @@ protected:
         do Tick();
         while (m_audio->Sounding() && std::chrono::steady_clock::now() < end);
     }
+    /// Plays until the writer's device, writing to /dev/full, has failed and the back-end has
+    /// seen it lost (at most five seconds).
+    void LoseTheDevice() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (m_audio->HasDevice() && std::chrono::steady_clock::now() < end) PlayFor(0.01);
+        ASSERT_FALSE(m_audio->HasDevice());
+    }
     /// Closes the device, which completes the file, and reads what it holds.
     Recording Close() {
         m_audio.reset();
@@ -557,9 +564,7 @@ TEST_F(OpenAlAudioTest, ADeviceLostWhilePlayingLeavesTheGameSilentAfterOneWarnin
     AudioSource* source = Source(Clip("hum", 1, {{0.1, {0.5f}}}));
     source->SetLoop(true);
     source->Play();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (m_audio->HasDevice() && std::chrono::steady_clock::now() < end) PlayFor(0.01);
-    ASSERT_FALSE(m_audio->HasDevice());
+    ASSERT_NO_FATAL_FAILURE(LoseTheDevice());
     EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "was lost while playing; the game goes on without sound"));
 
     const float before = source->Time();
@@ -569,6 +574,42 @@ TEST_F(OpenAlAudioTest, ADeviceLostWhilePlayingLeavesTheGameSilentAfterOneWarnin
     source->Stop();
     source->Play();
     Frames(3, 0.01);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+TEST_F(OpenAlAudioTest, ALostDeviceIsLookedForEveryFewSecondsAndTheVoicesPlayOnWhenOneOpens) {
+    WaveWriter::Get().WriteTo("/dev/full");
+    Open();
+    AudioSource* source = Source(Clip("hum", 1, {{0.1, {0.5f}}}));
+    source->SetLoop(true);
+    source->Play();
+    ASSERT_NO_FATAL_FAILURE(LoseTheDevice());
+    // Frames of the virtual clock's real time: the attempts follow it, not the wall clock.
+    constexpr double kFrame = 0.01;
+    const int framesPerTry = static_cast<int>(std::lround(OpenAlAudio::kReopenSeconds / kFrame));
+
+    // The first attempt finds no device, and says nothing.
+    WaveWriter::Get().WriteTo(WaveWriter::Get().Capture() + ".missing/capture.wav");
+    Frames(framesPerTry + 5, kFrame);
+    EXPECT_FALSE(m_audio->HasDevice());
+    // A device is there now, but the next attempt waits its whole interval after the last.
+    WaveWriter::Get().WriteTo(WaveWriter::Get().Capture());
+    Frames(framesPerTry - 10, kFrame);
+    EXPECT_FALSE(m_audio->HasDevice());
+    Frames(10, kFrame);
+    ASSERT_TRUE(m_audio->HasDevice());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Info, "\" found again; the game's sound resumes."));
+
+    // The voice that kept playing meanwhile is heard on the new device.
+    EXPECT_TRUE(source->IsPlaying());
+    PlayFor(0.3);
+    source->Stop();
+    const Recording r = Close();
+    EXPECT_GT(Sounding(r.left).size(), static_cast<std::size_t>(0.2 * kRate));
+    EXPECT_NEAR(Level(Sounding(r.left)), Level(Sounding(r.right)), 0.01);
+    EXPECT_GT(Level(Sounding(r.left)), 0.1);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 

@@ -217,6 +217,26 @@ TEST_F(HUDLabelsTest, ALongLabelIsWrappedAndShrunkIntoItsBoxKeepingEveryWord) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
+TEST_F(HUDLabelsTest, TheMultiplierValueFollowsItsCaptionAsDrawnWhateverTheScreensWidthRatio) {
+    // At this ratio the caption's box leaves its sprite text narrower than the word, so the
+    // sprite text's own layout breaks it while the text mesh shows it whole.
+    CONST::WIDTH_RATIO = 1.3f;
+    hud->Initialize();
+    for (std::size_t side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        engine::SpriteText* caption = combo->m_txtMultiplierString[side].Get();
+        engine::SpriteText* value = combo->m_txtMultiplier[side].Get();
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(value, nullptr);
+        value->SetText("X12");
+        value->GetComponent<AlignAfterLabel>()->Reposition();
+        EXPECT_EQ(caption->GetComponent<engine::TextMesh>()->Text(), "MULTIPLIER");
+        const engine::Bounds shownCaption = caption->GetComponent<engine::Renderer>()->GetBounds();
+        const engine::Bounds shownValue = value->GetComponent<engine::Renderer>()->GetBounds();
+        EXPECT_NEAR(shownValue.Min().x - shownCaption.Max().x, 0.3f, 1e-4f) << "the gap between the texts as shown";
+    }
+}
+
 TEST_F(HUDComboLayoutTest, ObjectsTheDisplayAlreadyHoldsAreKeptNotBuiltAgain) {
     GameObject* authored = GameObject::Create("HUD_MESSAGESDRIFT");
     authored->GetTransform()->SetParent(display->GetTransform(), false);

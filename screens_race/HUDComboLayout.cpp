@@ -56,10 +56,10 @@ void GiveOwnMaterial(GameObject& object, const char* shader) {
     renderer->SetSharedMaterial(renderer->AdoptMaterial(std::make_unique<engine::Material>(shader)));
 }
 
-/// A label: the sprite text holds its text and its box of `width` world units (at today's
-/// screen) by one line, the text mesh draws it and the text controller fits the one into the
-/// other. The text mesh comes before the controller, which binds what its object carries when
-/// it is added.
+/// A label: the sprite text holds its text and its box, `width` world units on the screen it
+/// is built for by one line; the text mesh draws it and the text controller fits the one into
+/// the other. The text mesh comes before the controller, which binds what its object carries
+/// when it is added.
 engine::SpriteText* Label(GameObject& parent, const char* name, const Vector3& localPosition, float width,
                           engine::SpriteAnchor anchor = engine::SpriteAnchor::MiddleLeft) {
     GameObject* object = Child(parent, name, localPosition);

@@ -20,8 +20,12 @@ constexpr const char* kList = "snapShotXMLs";
 constexpr const char* kItem = "snapShot";
 
 // The shortest text that reads back as the same float, laid out as .NET writes floats in
-// XML ("1E-05", "1.2345679E+07", "-0"), so records stay comparable with shipped ones.
+// XML ("1E-05", "1.2345679E+07", "-0"), so records stay comparable with shipped ones. A value
+// that is not finite takes its XML Schema form ("INF", "-INF", "NaN"), which the reader refuses,
+// rather than reading back as a valid position.
 std::string FormatRoundTrip(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0.0f ? "INF" : "-INF";
     if (value == 0.0f) return std::signbit(value) ? "-0" : "0";
     std::array<char, 32> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific);

@@ -22,6 +22,7 @@ public:
     /// library reads); nullopt with the cause in `error` when it is not a replay record.
     static std::optional<ReplayXML> Read(std::string_view bytes, std::string* error = nullptr);
     /// The record as XML text (no indentation), fields in declaration order, floats in
-    /// their shortest round-trip form.
+    /// their shortest round-trip form; a float that is not finite is written "INF", "-INF" or
+    /// "NaN", so that the record does not read back.
     std::string Write() const;
 };

@@ -1,5 +1,6 @@
 #include "screens_race/HUDComboLayout.h"
 
+#include "foundation/CONST.h"
 #include "foundation/GameUtil.h"
 #include "foundation/VxTextController.h"
 #include "race/maskMapController.h"
@@ -11,6 +12,7 @@
 #include "engine/data/Material.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteText.h"
 
@@ -23,6 +25,20 @@ using engine::Vector3;
 
 /// Character size of the labels, world units.
 constexpr float kLabelSize = 0.8f;
+/// A box height of this many character sizes holds one line: the text controller counts three
+/// quarters of a text's height, and a line of the shipped font is about 1.2 character sizes
+/// high, so one line measures 0.7 and two measure 1.4.
+constexpr float kOneLine = kLabelSize;
+/// Box widths, world units at the screen the display is built for: a bonus label, or the
+/// multiplier caption and its value after the gap, fill a group one unit in from the view's
+/// edge; the messages and scores take the middle between the damage bar and the track map,
+/// which leave 12 units even on a 4:3 screen.
+constexpr float kGroupWidth = 7.0f;
+constexpr float kMultiplierGap = 0.3f;
+constexpr float kMultiplierCaptionWidth = 5.0f;
+constexpr float kMultiplierValueWidth = kGroupWidth - kMultiplierCaptionWidth - kMultiplierGap;
+constexpr float kMiddleWidth = 12.0f;
+constexpr float kScoreCaptionWidth = 2.0f;
 /// The shader of the HUD's texts and of the map's mask.
 constexpr const char* kTextShader = "UI/Text";
 constexpr const char* kMaskShader = "UI/MaskMap";
@@ -40,13 +56,27 @@ void GiveOwnMaterial(GameObject& object, const char* shader) {
     renderer->SetSharedMaterial(renderer->AdoptMaterial(std::make_unique<engine::Material>(shader)));
 }
 
-engine::SpriteText* Label(GameObject& parent, const char* name, const Vector3& localPosition,
+/// A label: the sprite text holds its text and its box, `width` world units on the screen it
+/// is built for by one line; the text mesh draws it and the text controller fits the one into
+/// the other. The text mesh comes before the controller, which binds what its object carries
+/// when it is added.
+engine::SpriteText* Label(GameObject& parent, const char* name, const Vector3& localPosition, float width,
                           engine::SpriteAnchor anchor = engine::SpriteAnchor::MiddleLeft) {
     GameObject* object = Child(parent, name, localPosition);
     auto* text = object->AddComponent<engine::SpriteText>();
     text->SetCharacterSize(kLabelSize);
     text->SetAnchor(anchor);
+    // The controller widens a box by the screen's width ratio; the display places its labels
+    // for the screen it is built on, so the box is given in the units that make it `width`.
+    const float ratio = CONST::WIDTH_RATIO > 0.0f ? CONST::WIDTH_RATIO : 1.0f;
+    text->SetMaxWidth(width / ratio);
+    text->SetMaxHeight(kOneLine);
     GiveOwnMaterial(*object, kTextShader);
+    auto* mesh = object->AddComponent<engine::TextMesh>();
+    mesh->SetCharacterSize(text->CharacterSize());
+    mesh->SetAnchor(text->Anchor());
+    mesh->SetAlignment(text->Alignment());
+    mesh->SetFontPath(text->FontPath());
     object->AddComponent<VxTextController>();
     return text;
 }
@@ -64,12 +94,12 @@ bool Has(const GameObject& root, const char* name) { return GameUtil::FindChildB
 void BuildGroup(GameObject& root, const char* name, const Vector3& localPosition) {
     if (Has(root, name)) return;
     GameObject* group = Child(root, name, localPosition);
-    for (const char* bonus : ComboController::c_arBonusTextNames) Label(*group, bonus, Vector3::zero);
-    engine::SpriteText* caption = Label(*group, "TEXT_MULTIPLIERTEXT", Vector3(0.0f, 1.2f, 0.0f));
-    engine::SpriteText* value = Label(*group, "TEXT_MULTIPLIER", Vector3(0.0f, 1.2f, 0.0f));
+    for (const char* bonus : ComboController::c_arBonusTextNames) Label(*group, bonus, Vector3::zero, kGroupWidth);
+    engine::SpriteText* caption = Label(*group, "TEXT_MULTIPLIERTEXT", Vector3(0.0f, 1.2f, 0.0f), kMultiplierCaptionWidth);
+    engine::SpriteText* value = Label(*group, "TEXT_MULTIPLIER", Vector3(0.0f, 1.2f, 0.0f), kMultiplierValueWidth);
     auto* align = value->GetGameObject()->AddComponent<AlignAfterLabel>();
     align->referenceLabel = caption;
-    align->offset = 0.3f;
+    align->offset = kMultiplierGap;
 }
 
 void BuildMinimap(GameObject& root, float halfWidth, float halfHeight) {
@@ -91,18 +121,21 @@ void HUDComboLayout::Build(GameObject& root, const engine::Camera& camera, Combo
     const float halfHeight = camera.OrthographicSize();
     const float halfWidth = halfHeight * camera.Aspect();
     BuildGroup(root, "LEFT_TEXT_GROUP", Vector3(-halfWidth + 1.0f, 1.5f, 0.0f));
-    BuildGroup(root, "RIGHT_TEXT_GROUP", Vector3(halfWidth - 6.0f, 1.5f, 0.0f));
+    BuildGroup(root, "RIGHT_TEXT_GROUP", Vector3(halfWidth - 1.0f - kGroupWidth, 1.5f, 0.0f));
     struct RootLabel {
         const char* name;
         Vector3 position;
+        float width;
     };
     const RootLabel labels[] = {
-        {"HUD_MESSAGESDRIFT", {0.0f, halfHeight - 2.5f, 0.0f}}, {"HUD_MESSAGESRED", {0.0f, halfHeight - 4.0f, 0.0f}},
-        {"TEXT_CURRENT_SCORE", {0.0f, halfHeight - 1.5f, 0.0f}}, {"TEXT_CURRENT_SCORE_PTS", {2.5f, halfHeight - 1.5f, 0.0f}},
-        {"TEXT_TOTAL_SCORE", {0.0f, halfHeight - 0.7f, 0.0f}},
+        {"HUD_MESSAGESDRIFT", {0.0f, halfHeight - 2.5f, 0.0f}, kMiddleWidth},
+        {"HUD_MESSAGESRED", {0.0f, halfHeight - 4.0f, 0.0f}, kMiddleWidth},
+        {"TEXT_CURRENT_SCORE", {0.0f, halfHeight - 1.5f, 0.0f}, kMiddleWidth},
+        {"TEXT_CURRENT_SCORE_PTS", {2.5f, halfHeight - 1.5f, 0.0f}, kScoreCaptionWidth},
+        {"TEXT_TOTAL_SCORE", {0.0f, halfHeight - 0.7f, 0.0f}, kMiddleWidth},
     };
     for (const RootLabel& label : labels)
-        if (!Has(root, label.name)) Label(root, label.name, label.position, engine::SpriteAnchor::MiddleCenter);
+        if (!Has(root, label.name)) Label(root, label.name, label.position, label.width, engine::SpriteAnchor::MiddleCenter);
     if (!Has(root, "HUD_DRIFT_COMBO")) SpriteObject(root, "HUD_DRIFT_COMBO", {-2.0f, halfHeight - 2.5f, 0.0f}, 0.8f, 0.8f);
     BuildMinimap(root, halfWidth, halfHeight);
 

@@ -14,8 +14,10 @@
 //   HUD_MINIMAP (top right) with MM_CONTAINER (frame), MM_MASK (the map, drawn through its
 //     material), MM_PLAYER and MM_OPPONENT (markers)
 //
-// Every label is a sprite text with a glow text controller and a renderer whose material is
-// its own, so that colouring one label colours no other. An object the root already holds (a
+// Every label is a sprite text with a box one line high and as wide as its place on the view
+// (a group's width, or the middle between the damage bar and the track map), a text mesh that
+// draws it, a text controller that wraps and shrinks the text into the box, and a renderer
+// whose material is its own, so that colouring one label colours no other. An object the root already holds (a
 // display authored in its scene) is kept and not built again.
 
 namespace engine {

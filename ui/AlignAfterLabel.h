@@ -2,7 +2,8 @@
 // Keeps a text label right after (or before) a reference label: its left edge `offset` world
 // units beyond the reference's right edge (before: its right edge `offset` before the
 // reference's left edge), on its own height and depth. The edges are those of the texts as
-// laid out, so a longer reference text pushes the label along. Main thread only.
+// shown (a text mesh's drawn text where one draws the label, wrapped and shrunk by its text
+// controller), so a longer reference text pushes the label along. Main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

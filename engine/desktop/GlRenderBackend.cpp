@@ -32,6 +32,12 @@ namespace engine {
 
 namespace {
 
+/// A text mesh that draws a hidden sprite text's label stays undrawn, as the sprite text would.
+bool HiddenLabel(const Renderer& renderer) {
+    const SpriteText* label = renderer.GetComponent<SpriteText>();
+    return label && label->IsHidden();
+}
+
 constexpr int kMaxPointLights = 4;
 /// Light every lit surface gets, unless its material sets "_AmbColor".
 const Color kAmbient(0.2f, 0.2f, 0.2f, 1.0f);
@@ -599,7 +605,7 @@ void GlRenderBackend::DrawTextMeshes(const View& view, const std::vector<Rendere
     std::vector<Entry> entries;
     for (Renderer* renderer : visible)
         if (dynamic_cast<MeshRenderer*>(renderer))
-            if (const TextMesh* text = renderer->GetComponent<TextMesh>(); text && !text->Quads().empty())
+            if (const TextMesh* text = renderer->GetComponent<TextMesh>(); text && !text->Quads().empty() && !HiddenLabel(*renderer))
                 entries.push_back({Vector3::Dot(renderer->GetBounds().center - view.position, view.forward), renderer, text});
     if (entries.empty()) return;
     // Back to front, so a glow copy further back (its z offset) lies under its text.

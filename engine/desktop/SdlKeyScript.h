@@ -5,10 +5,12 @@
 //
 //   [ANCHOR+]SECONDS press|release KEY
 //
-// SECONDS (a decimal number, 0 or more) count from the anchor, a moment of the run that the
-// program names and reports (the game: "go", the start of the race, and "results"), or from
-// the first frame without one. KEY is SDL's name of the key: "Up", "Space", "Escape", "C",
-// "Return" (any case). Empty lines and lines starting with '#' are skipped. Main thread only.
+// SECONDS (a decimal number, 0 or more, "1e+3" too) count from the anchor, a moment of the run
+// that the program names and reports (the game: "go", the start of the race, and "results"),
+// or from the first frame without one; only a word that opens with a letter names an anchor.
+// KEY is SDL's name of the key: Up, Space, Escape, C, Return (any case); a name with a space
+// goes in double quotes: "Left Shift". Empty lines and lines starting with '#' are skipped.
+// Main thread only.
 
 #include <cstdint>
 #include <optional>

@@ -6,7 +6,7 @@
 // a vertical gradient from the top colour to the bottom colour (one colour: both the same).
 // Like sprites it has a hidden flag set by the "Hide" message; the text is set by "SetText".
 // Where its object also carries a TextMesh, the text mesh draws and the sprite text only holds
-// the text and the box.
+// the text and the box; the hidden flag then hides the text mesh's drawing.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

@@ -94,6 +94,31 @@ TEST_F(ReplayXMLTest, FloatsTakeTheirShortestFormAndReadBackBitForBit) {
             << cases[i].text;
 }
 
+TEST_F(ReplayXMLTest, AValueThatIsNotFiniteIsWrittenInItsSchemaFormAndTheRecordDoesNotReadBack) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {std::numeric_limits<float>::infinity(), "INF"},
+        {-std::numeric_limits<float>::infinity(), "-INF"},
+        {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+        {-std::numeric_limits<float>::quiet_NaN(), "NaN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ReplayXML record;
+        record.m_arSnapshots.push_back(Snap(1.0f));
+        record.m_arSnapshots.push_back(Snap(2.0f));
+        record.m_arSnapshots.back()->steer = c.value;
+        const std::string text = record.Write();
+        EXPECT_THAT(text, HasSubstr("<steer>" + std::string(c.text) + "</steer>"));
+        std::string error;
+        EXPECT_FALSE(ReplayXML::Read(text, &error).has_value());
+        EXPECT_EQ(error, "snapShot 1: <steer> \"" + std::string(c.text) + "\" is not a finite number");
+    }
+}
+
 TEST_F(ReplayXMLTest, IntegersRoundTripAtTheirLimits) {
     ReplayXML record;
     record.m_arSnapshots.push_back(Snap(1.0f, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int32_t>::min()));

@@ -16,14 +16,18 @@
 #include "engine/data/Application.h"
 #include "engine/data/Material.h"
 #include "engine/data/Resources.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace HUDComboLayout_test {
 
@@ -103,6 +107,134 @@ TEST_F(HUDComboLayoutTest, TheDisplaysSetUpBuildsEveryComboLabelAndTheMapAndHand
     EXPECT_FLOAT_EQ(speed.Text()->GetComponent<engine::Renderer>()->SharedMaterial()->GetColor("_Color").a, 0.25f);
     EXPECT_NE(combo->m_arComboSliders[0][1]->Text()->GetComponent<engine::Renderer>()->SharedMaterial()->GetColor("_Color").a,
               0.25f);
+}
+
+/// The display's labels, with the group each lies in ("" for the root).
+struct DisplayLabel {
+    const char* group;
+    const char* name;
+};
+constexpr DisplayLabel kLabels[] = {
+    {"LEFT_TEXT_GROUP", "HUD_SPEEDBONUS"},       {"LEFT_TEXT_GROUP", "HUD_STYLEBONUS"},
+    {"LEFT_TEXT_GROUP", "HUD_ZONEBONUS"},        {"LEFT_TEXT_GROUP", "TEXT_MULTIPLIERTEXT"},
+    {"LEFT_TEXT_GROUP", "TEXT_MULTIPLIER"},      {"RIGHT_TEXT_GROUP", "HUD_SPEEDBONUS"},
+    {"RIGHT_TEXT_GROUP", "HUD_STYLEBONUS"},      {"RIGHT_TEXT_GROUP", "HUD_ZONEBONUS"},
+    {"RIGHT_TEXT_GROUP", "TEXT_MULTIPLIERTEXT"}, {"RIGHT_TEXT_GROUP", "TEXT_MULTIPLIER"},
+    {"", "HUD_MESSAGESDRIFT"},                   {"", "HUD_MESSAGESRED"},
+    {"", "TEXT_CURRENT_SCORE"},                  {"", "TEXT_CURRENT_SCORE_PTS"},
+    {"", "TEXT_TOTAL_SCORE"},
+};
+
+/// A built display whose labels are looked up by group and name.
+class HUDLabelsTest : public HUDComboLayoutTest {
+protected:
+    engine::SpriteText* LabelOf(const DisplayLabel& label) const {
+        GameObject* group = *label.group ? Find(label.group) : display;
+        const auto found = group ? GameUtil::FindChildrenByName(group, label.name, true) : std::vector<GameObject*>{};
+        return found.empty() ? nullptr : found.front()->GetComponent<engine::SpriteText>();
+    }
+    /// The label's drawn text lies in its box, and the box inside the UI camera's view: a
+    /// middle label's text where it is drawn, a group's box from its group's place (only the
+    /// group on the side the hand layout leaves free is on screen; the other waits far off).
+    void ExpectInItsBox(const DisplayLabel& name, const engine::SpriteText& label) const {
+        const auto* controller = label.GetComponent<VxTextController>();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_GT(controller->MaxWidth(), 0.0f);
+        EXPECT_GT(controller->MaxHeight(), 0.0f);
+        EXPECT_LE(controller->TextWidth(), controller->MaxWidth() + 1e-4f);
+        EXPECT_LE(controller->TextHeight(), controller->MaxHeight() + 1e-4f);
+        const engine::Camera* camera = hud->uiCamera.Get();
+        ASSERT_NE(camera, nullptr);
+        const float halfHeight = camera->OrthographicSize(), halfWidth = halfHeight * camera->Aspect();
+        if (*name.group) {
+            const float left = Find(name.group)->GetTransform()->Position().x;
+            EXPECT_GE(left, -halfWidth);
+            EXPECT_LE(left + controller->MaxWidth(), halfWidth);
+            return;
+        }
+        if (label.Text().empty()) return;
+        const engine::Bounds drawn = label.GetComponent<engine::Renderer>()->GetBounds();
+        EXPECT_GE(drawn.Min().x, -halfWidth);
+        EXPECT_LE(drawn.Max().x, halfWidth);
+        EXPECT_GE(drawn.Min().y, -halfHeight);
+        EXPECT_LE(drawn.Max().y, halfHeight);
+    }
+    static std::string WithoutWhiteSpace(std::string text) {
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        return text;
+    }
+};
+
+TEST_F(HUDLabelsTest, EveryLabelIsDrawnByATextMeshThatShowsItsEnglishTextWholeInItsBox) {
+    log.Clear();
+    hud->Initialize();
+    for (std::size_t side = 0; side < 2; ++side) combo->m_txtMultiplier[side]->SetText("X12");
+    combo->m_txtCurrentScore->SetText("123,456");
+    for (const DisplayLabel& name : kLabels) {
+        SCOPED_TRACE(std::string(name.group) + "/" + name.name);
+        engine::SpriteText* label = LabelOf(name);
+        ASSERT_NE(label, nullptr);
+        const auto* mesh = label->GetComponent<engine::TextMesh>();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->Text(), label->Text()) << "one line, as written";
+        EXPECT_EQ(mesh->CharacterSize(), label->CharacterSize());
+        EXPECT_EQ(mesh->Anchor(), label->Anchor());
+        EXPECT_FLOAT_EQ(label->GetTransform()->LocalScale().x, 1.0f) << "not shrunk";
+        ExpectInItsBox(name, *label);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(HUDLabelsTest, ALongLabelIsWrappedAndShrunkIntoItsBoxKeepingEveryWord) {
+    // Texts of a few words shrink until they fit one line; a number wider than its box even
+    // at half size is cut onto a second line and shrunk until both lines fit the box's height.
+    struct LongText {
+        DisplayLabel label;
+        const char* text;
+        std::ptrdiff_t lines;
+    };
+    const LongText cases[] = {
+        {{"", "HUD_MESSAGESDRIFT"}, "TWENTY THOUSAND POINTS IN ONE DRIFT COMBO", 1},
+        {{"", "HUD_MESSAGESRED"}, "POINTS LOST FOR LEAVING THE TRACK", 1},
+        {{"LEFT_TEXT_GROUP", "HUD_SPEEDBONUS"}, "BONUS FOR TOP SPEED", 1},
+        {{"RIGHT_TEXT_GROUP", "HUD_ZONEBONUS"}, "GESCHWINDIGKEITSZONE", 1},
+        {{"RIGHT_TEXT_GROUP", "TEXT_MULTIPLIER"}, "X1000000", 2},
+    };
+    hud->Initialize();
+    log.Clear();
+    for (const LongText& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::SpriteText* label = LabelOf(c.label);
+        ASSERT_NE(label, nullptr);
+        label->SetText(c.text);
+        const auto* mesh = label->GetComponent<engine::TextMesh>();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_LT(label->GetTransform()->LocalScale().x, 1.0f) << "shrunk to the box's height";
+        EXPECT_EQ(WithoutWhiteSpace(mesh->Text()), WithoutWhiteSpace(c.text));
+        EXPECT_EQ(std::count(mesh->Text().begin(), mesh->Text().end(), '\n') + 1, c.lines);
+        ExpectInItsBox(c.label, *label);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(HUDLabelsTest, TheMultiplierValueFollowsItsCaptionAsDrawnWhateverTheScreensWidthRatio) {
+    // At this ratio the caption's box leaves its sprite text narrower than the word, so the
+    // sprite text's own layout breaks it while the text mesh shows it whole.
+    CONST::WIDTH_RATIO = 1.3f;
+    hud->Initialize();
+    for (std::size_t side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        engine::SpriteText* caption = combo->m_txtMultiplierString[side].Get();
+        engine::SpriteText* value = combo->m_txtMultiplier[side].Get();
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(value, nullptr);
+        value->SetText("X12");
+        value->GetComponent<AlignAfterLabel>()->Reposition();
+        EXPECT_EQ(caption->GetComponent<engine::TextMesh>()->Text(), "MULTIPLIER");
+        const engine::Bounds shownCaption = caption->GetComponent<engine::Renderer>()->GetBounds();
+        const engine::Bounds shownValue = value->GetComponent<engine::Renderer>()->GetBounds();
+        EXPECT_NEAR(shownValue.Min().x - shownCaption.Max().x, 0.3f, 1e-4f) << "the gap between the texts as shown";
+    }
 }
 
 TEST_F(HUDComboLayoutTest, ObjectsTheDisplayAlreadyHoldsAreKeptNotBuiltAgain) {

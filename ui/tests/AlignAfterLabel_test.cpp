@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/SpriteText.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,38 @@ TEST_F(AlignAfterLabelTest, TheLabelStartsTheOffsetBeyondTheReferenceTextOrEndsI
         const float moved = label->GetTransform()->Position().x;
         if (c.before) EXPECT_LT(moved, x);
         else EXPECT_GT(moved, x);
+        engine::Object::DestroyImmediate(reference->GetGameObject());
+        engine::Object::DestroyImmediate(label->GetGameObject());
+    }
+}
+
+TEST_F(AlignAfterLabelTest, LabelsDrawnByTextMeshesAlignByTheTextAsShown) {
+    // A text controller shrank the reference (its sprite text still measures the full size)
+    // and wrapped the label's text onto two lines of the text mesh.
+    const auto drawnBy = [](engine::SpriteText* label, const char* shown, float scale) {
+        engine::GameObject* object = label->GetGameObject();
+        object->GetTransform()->SetLocalScale(Vector3(scale, scale, 1.0f));
+        object->AddComponent<engine::MeshRenderer>();
+        auto* mesh = object->AddComponent<engine::TextMesh>();
+        mesh->SetAnchor(label->Anchor());
+        mesh->SetText(shown);
+        return object->GetComponent<engine::Renderer>();
+    };
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before ? "before" : "after");
+        engine::SpriteText* reference =
+            MakeLabel("TEXT_MULTIPLIERTEXT", "MULTIPLIER", {2.0f, 1.0f, 0.0f}, engine::SpriteAnchor::MiddleLeft);
+        engine::SpriteText* label = MakeLabel("TEXT_MULTIPLIER", "X12 X12", {0.0f, 3.0f, 0.0f}, engine::SpriteAnchor::MiddleCenter);
+        const engine::Renderer* referenceDrawn = drawnBy(reference, "MULTIPLIER", 0.6f);
+        const engine::Renderer* labelDrawn = drawnBy(label, "X12\nX12", 1.0f);
+        auto* align = label->GetGameObject()->AddComponent<AlignAfterLabel>();
+        align->referenceLabel = reference;
+        align->offset = 0.5f;
+        align->placeBefore = before;
+        align->Reposition();
+        const engine::Bounds ref = referenceDrawn->GetBounds(), own = labelDrawn->GetBounds();
+        if (before) EXPECT_NEAR(own.Max().x, ref.Min().x - 0.5f, 1e-4f);
+        else EXPECT_NEAR(own.Min().x, ref.Max().x + 0.5f, 1e-4f);
         engine::Object::DestroyImmediate(reference->GetGameObject());
         engine::Object::DestroyImmediate(label->GetGameObject());
     }

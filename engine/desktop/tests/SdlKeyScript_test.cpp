@@ -28,7 +28,14 @@ TEST(SdlKeyScriptTest, ALineItCannotReadIsNamedWithWhatALineTakes) {
         {"-1 press Up", "line 1: \"-1\" is no number of seconds, 0 or more"},
         {"go+x press Up", "line 1: \"x\" is no number of seconds, 0 or more"},
         {"0 hold Up", "line 1: unknown action \"hold\" (valid: press, release)"},
-        {"0 press Upp", "line 1: unknown key \"Upp\" (SDL's key names, such as Up, Space, Escape, C, Return)"},
+        {"0 press Upp", "line 1: unknown key \"Upp\" (SDL's key names, such as Up, Space, Escape, C, Return, \"Left Shift\")"},
+        {"0 press Left Shift", "line 1: \"0 press Left Shift\" is not three words"},
+        {"0 press \"Left Shift", "line 1: \"0 press \"Left Shift\" has a quote that does not close at the end of its word"},
+        {"0 press \"Left\"Shift", "line 1: \"0 press \"Left\"Shift\" has a quote that does not close at the end of its word"},
+        {"0 press \"Left  Shift\"", "line 1: unknown key \"Left  Shift\""},
+        {"+1 press Up", "line 1: \"+1\" is no number of seconds, 0 or more"},
+        {"e+3 press Up", "line 1: unknown anchor \"e\" (valid: go, results)"},
+        {"go+1e+3+1 press Up", "line 1: \"1e+3+1\" is no number of seconds, 0 or more"},
     };
     for (const RefusedScript& c : cases) {
         SCOPED_TRACE(c.text);
@@ -37,6 +44,41 @@ TEST(SdlKeyScriptTest, ALineItCannotReadIsNamedWithWhatALineTakes) {
         EXPECT_THAT(error, ::testing::StartsWith(c.says));
         EXPECT_THAT(error, ::testing::EndsWith("a line is \"[ANCHOR+]SECONDS press|release KEY\""));
     }
+}
+
+TEST(SdlKeyScriptTest, TheAnchorIsOnlyANamePrefixAndKeyNamesWithASpaceAreQuoted) {
+    struct Read {
+        const char* line;
+        const char* anchor;
+        double seconds;
+        bool press;
+        SDL_Keycode key;
+    };
+    const Read cases[] = {
+        {"1e+3 press Up", "", 1000.0, true, SDLK_UP},
+        {"go+1e+3 press Up", "go", 1000.0, true, SDLK_UP},
+        {"2.5E-1 release Space", "", 0.25, false, SDLK_SPACE},
+        {"results+0 press Escape", "results", 0.0, true, SDLK_ESCAPE},
+        {"0 press \"Left Shift\"", "", 0.0, true, SDLK_LSHIFT},
+        {"  go+1\trelease   \"right ctrl\"  ", "go", 1.0, false, SDLK_RCTRL},
+        {"0 press \"Keypad Enter\"\r", "", 0.0, true, SDLK_KP_ENTER},
+        {"0 press \"Up\"", "", 0.0, true, SDLK_UP},
+    };
+    for (const Read& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        const std::optional<SdlKeyScript> script = SdlKeyScript::Parse(c.line, kAnchors, error);
+        ASSERT_TRUE(script.has_value()) << error;
+        ASSERT_EQ(script->Steps().size(), 1u);
+        const SdlKeyScript::Step& step = script->Steps()[0];
+        EXPECT_EQ(step.anchor, c.anchor);
+        EXPECT_DOUBLE_EQ(step.seconds, c.seconds);
+        EXPECT_EQ(step.press, c.press);
+        EXPECT_EQ(step.key, c.key);
+    }
+    // A comment may hold anything, an open quote too.
+    std::string error;
+    EXPECT_TRUE(SdlKeyScript::Parse("  # press \"Left Shift\n0 press Up", kAnchors, error).has_value()) << error;
 }
 
 class SdlKeyScriptQueueTest : public ::testing::Test {

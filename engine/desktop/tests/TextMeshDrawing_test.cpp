@@ -1,5 +1,5 @@
 // Text meshes on screen: drawn from the glyph atlas, tinted by their material, sampled with
-// their filter mode, and in place of a sprite text on the same object.
+// their filter mode, and in place of a sprite text on the same object (hidden with it).
 
 #include "engine/desktop/tests/DisplayTest.h"
 
@@ -47,6 +47,13 @@ TEST_F(TextMeshDrawingTest, DrawsItsGlyphsInItsColourTimesTheMaterialsInsteadOfT
     EXPECT_TRUE(NearColor(At(32, 32), 0, 255, 0, 40)) << "yellow text on a cyan material draws green";
     EXPECT_TRUE(NearColor(At(22, 32), 0, 0, 0)) << "left of the stroke: no sprite text under it";
     EXPECT_TRUE(NearColor(At(42, 32), 0, 0, 0));
+
+    sprite->Hide(true);
+    Draw();
+    EXPECT_TRUE(NearColor(At(32, 32), 0, 0, 0)) << "a hidden sprite text hides the text mesh that draws it";
+    sprite->Hide(false);
+    Draw();
+    EXPECT_TRUE(NearColor(At(32, 32), 0, 255, 0, 40)) << "and shows it again";
 
     mesh->SetText("");
     Draw();

@@ -469,7 +469,37 @@ TEST_F(DisplayInputTest, WithoutAnActiveControllerTheKeysSendNothing) {
     pad->SetActive(true);
     EXPECT_EQ(FrameSent(), (Sent{1.0f, 5}));
     pad->SetActivityState(false); // a touch of the screen
+    EXPECT_EQ(FrameSent(), (Sent{0.0f, 5})) << "the held throttle lets go";
     EXPECT_EQ(FrameSent(), kNothing) << "the touch controls drive again";
+}
+
+// A touch or a click hands over to the touch controls, which send nothing until used: in
+// the first frame without an active controller what it held lets go, once.
+TEST_F(DisplayInputTest, WhenTheControllerStopsBeingActiveWhatItHeldLetsGoOnce) {
+    MakeDrivenRace(GameState::GameRunning);
+    const Sent accelerate{1.0f, 5}, liftOff{0.0f, 5}, reverse{-0.5f, -1}, stopReverse{0.0f, -1};
+    struct Step {
+        const char* label;
+        std::vector<eKey> held;
+        bool active;
+        Sent sent;
+        int reverseHandled;
+    };
+    const std::vector<Step> steps = {
+        {"reverse", {eKey::Action2}, true, reverse, 1},
+        {"a click, reverse still held", {eKey::Action2}, false, stopReverse, 0},
+        {"reverse still held after", {eKey::Action2}, false, kNothing, 0},
+        {"the controller again: throttle", {eKey::Action0}, true, accelerate, 0},
+        {"a click, throttle still held", {eKey::Action0}, false, liftOff, 0},
+        {"throttle still held after", {eKey::Action0}, false, kNothing, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        Hold(step.held);
+        pad->SetActivityState(step.active);
+        EXPECT_EQ(FrameSent(), step.sent);
+        EXPECT_EQ(hud->ReverseHandled, step.reverseHandled);
+    }
 }
 
 // The pause key acts on its release within the frame, with an active controller while the

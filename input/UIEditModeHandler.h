@@ -10,8 +10,9 @@
 // right, y up; the UI camera's view is 20 units high), z the drawing depth: 0 normally, -9
 // while the position mode is on. They are saved for the view's width when the editor set up:
 // after the window is resized, InitializeUI places each x stretched by the change of the
-// view's aspect, so the controls keep their place across the view, and saves undo the stretch. The editor runs in the frame, also at time scale 0, and
-// reads no clock. Main thread only.
+// view's aspect, so the controls keep their place across the view, and saves undo the
+// stretch. The editor runs in the frame, also at time scale 0, and reads no clock. Main
+// thread only.
 
 #include "foundation/UIType.h"
 #include "foundation/eOpacitySettings.h"

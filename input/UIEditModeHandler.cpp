@@ -156,6 +156,8 @@ void UIEditModeHandler::InitializeEditMode() {
     engine::Log::Info("UIEditModeHandler: UI type " + CONST::UITypeName(ui), this);
     m_ui = ui;
     LookUpControls();
+    const engine::Camera* camera = LayoutCamera();
+    m_startAspect = camera ? camera->Aspect() : 0.0f;
     InitializeUI();
     SetOpacity(GAME_SETTINGS::HUDOpcacity());
 }
@@ -214,8 +216,10 @@ void UIEditModeHandler::LookUpControls() {
 void UIEditModeHandler::InitializeUI() {
     // 1. The saved position, or the default for none.
     for (const Control c : kAll) {
+        // Positions are saved with z 0, so x and y alone tell whether one was saved.
         const engine::Vector3 saved = GetUIData(PrefKey(c));
-        Place(c, saved == engine::Vector3::zero ? m_info[Index(c)].defaultPos : saved);
+        const bool unset = saved.x == 0.0f && saved.y == 0.0f;
+        Place(c, unset ? m_info[Index(c)].defaultPos : saved);
     }
     // 2.
     for (const Control c : kAll) RebuildRect(c);
@@ -226,7 +230,20 @@ void UIEditModeHandler::InitializeUI() {
 }
 
 void UIEditModeHandler::Place(eEditControl control, const engine::Vector3& local) {
-    if (engine::GameObject* root = BtnObject(control)) root->GetTransform()->SetLocalPosition(local);
+    if (engine::GameObject* root = BtnObject(control))
+        root->GetTransform()->SetLocalPosition(engine::Vector3(local.x * WidthScale(), local.y, local.z));
+}
+
+const engine::Camera* UIEditModeHandler::LayoutCamera() const {
+    for (const UIBTN_INFO& info : m_info)
+        if (const engine::ToggleButton* element = info.element.Get(); element && element->RenderCamera())
+            return element->RenderCamera();
+    return nullptr;
+}
+
+float UIEditModeHandler::WidthScale() const {
+    const engine::Camera* camera = LayoutCamera();
+    return camera && m_startAspect > 0.0f ? camera->Aspect() / m_startAspect : 1.0f;
 }
 
 void UIEditModeHandler::RebuildRect(eEditControl control) {
@@ -350,7 +367,8 @@ void UIEditModeHandler::ChangeHandPosition() {
 void UIEditModeHandler::SavePosition(eEditControl control, bool bothThrottleKeys) const {
     const engine::GameObject* root = BtnObject(control);
     if (!root) return;
-    const engine::Vector3 pos = WithDepth(root->GetTransform()->LocalPosition(), 0.0f);
+    engine::Vector3 pos = WithDepth(root->GetTransform()->LocalPosition(), 0.0f);
+    pos.x /= WidthScale();
     if (bothThrottleKeys && IsThrottle(control)) {
         SaveUIData(CONST::KEY_THROTTLEA_BUTTON, pos);
         SaveUIData(CONST::KEY_THROTTLEB_BUTTON, pos);

@@ -8,8 +8,11 @@
 //
 // Positions are local positions of each control's root object in layout units (x to the
 // right, y up; the UI camera's view is 20 units high), z the drawing depth: 0 normally, -9
-// while the position mode is on. The editor runs in the frame, also at time scale 0, and
-// reads no clock. Main thread only.
+// while the position mode is on. They are saved for the view's width when the editor set up:
+// after the window is resized, InitializeUI places each x stretched by the change of the
+// view's aspect, so the controls keep their place across the view, and saves undo the
+// stretch. The editor runs in the frame, also at time scale 0, and reads no clock. Main
+// thread only.
 
 #include "foundation/UIType.h"
 #include "foundation/eOpacitySettings.h"
@@ -23,6 +26,7 @@
 #include <string>
 
 namespace engine {
+class Camera;
 class GameObject;
 class ProgressBar;
 class Sprite;
@@ -78,9 +82,10 @@ public:
     /// CONST::GAME_UI, then InitializeUI and SetOpacity(GAME_SETTINGS::HUDOpcacity). A control
     /// whose objects are missing is skipped (one error names every missing object).
     void InitializeEditMode();
-    /// Places the controls (saved position, or the default for (0, 0, 0) and unreadable
-    /// values), rebuilds the pick-up rectangles and applies the hand layout; in the position
-    /// mode the controls then come to the front.
+    /// Places the controls (saved position, or the default for one saved at x = y = 0 and
+    /// unreadable values; x stretched to the view's present aspect), rebuilds the pick-up
+    /// rectangles and applies the hand layout; in the position mode the controls then come to
+    /// the front. After a layout change and after a screen-size change.
     void InitializeUI();
     /// Colours every control sprite and both throttle bars (a, a, a, a), a = (level + 1) / 5.
     /// A level outside min..max is a warning and draws at max.
@@ -142,13 +147,19 @@ private:
     /// Saves the root's local position with z 0; a throttle also under the other throttle's key.
     void SavePosition(eEditControl control, bool bothThrottleKeys) const;
     void SetDepth(float z);
-    /// Sets a root's local position when the control is in the layout.
+    /// Sets a root's local position (x stretched by WidthScale) when the control is in the layout.
     void Place(eEditControl control, const engine::Vector3& local);
+    /// The camera that draws the controls; none without one.
+    const engine::Camera* LayoutCamera() const;
+    /// The view's aspect now over its aspect at set-up; 1 without a camera.
+    float WidthScale() const;
     void BeginDrag(const engine::Vector3& screen);
     void EndDrag();
 
     /// The UI type the defaults were set for.
     UIType m_ui = UIType::UIInvalid;
+    /// The view's aspect when the editor set up (0: no camera).
+    float m_startAspect = 0.0f;
     std::array<UIBTN_INFO, kControls> m_info{};
     std::array<engine::Handle<engine::GameObject>, kControls> m_objects{};
     /// The layout root (this component's object).

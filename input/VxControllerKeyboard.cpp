@@ -20,6 +20,11 @@ VxControllerKeyboard::VxControllerKeyboard() {
     BindAction(eKey::Action4, KeyCode::Escape);
     BindAction(eKey::Action5, KeyCode::LeftArrow);
     BindAction(eKey::Action6, KeyCode::RightArrow);
+    // The letters drive as the arrows do, as they already navigate.
+    m_arLetterMap[static_cast<std::size_t>(eKey::Action0)] = KeyCode::W;
+    m_arLetterMap[static_cast<std::size_t>(eKey::Action2)] = KeyCode::S;
+    m_arLetterMap[static_cast<std::size_t>(eKey::Action5)] = KeyCode::A;
+    m_arLetterMap[static_cast<std::size_t>(eKey::Action6)] = KeyCode::D;
 }
 
 void VxControllerKeyboard::BindAction(eKey key, KeyCode code) {
@@ -30,6 +35,7 @@ void VxControllerKeyboard::BindAction(eKey key, KeyCode code) {
         return;
     }
     m_arKeyCodeMap[i] = code;
+    m_arLetterMap[i] = KeyCode::None;
 }
 
 KeyCode VxControllerKeyboard::KeyOf(eKey key) const {
@@ -37,23 +43,37 @@ KeyCode VxControllerKeyboard::KeyOf(eKey key) const {
     return i < m_arKeyCodeMap.size() ? m_arKeyCodeMap[i] : KeyCode::None;
 }
 
-bool VxControllerKeyboard::GetKey(eKey key) const {
-    const KeyCode code = KeyOf(key);
-    return code != KeyCode::None && Input::GetKey(code);
+KeyCode VxControllerKeyboard::LetterOf(eKey key) const {
+    const auto i = static_cast<std::size_t>(key);
+    return i < m_arLetterMap.size() ? m_arLetterMap[i] : KeyCode::None;
 }
 
-bool VxControllerKeyboard::GetKeyUp(eKey key) const {
+bool VxControllerKeyboard::Reads(eKey key, bool (*read)(KeyCode)) const {
     const KeyCode code = KeyOf(key);
-    return code != KeyCode::None && Input::GetKeyUp(code);
+    if (code != KeyCode::None && read(code)) return true;
+    // While a text is typed the letters type.
+    const KeyCode letter = m_onlyNavWithArrows ? KeyCode::None : LetterOf(key);
+    return letter != KeyCode::None && read(letter);
 }
+
+bool VxControllerKeyboard::GetKey(eKey key) const { return Reads(key, &Input::GetKey); }
+
+bool VxControllerKeyboard::GetKeyUp(eKey key) const { return Reads(key, &Input::GetKeyUp); }
 
 bool VxControllerKeyboard::NavigationKeyDown(KeyCode arrow, KeyCode letter) const {
     return Input::GetKeyDown(arrow) || (!m_onlyNavWithArrows && Input::GetKeyDown(letter));
 }
 
 bool VxControllerKeyboard::HasKeyActivity() const {
-    return NavigationKeyDown(KeyCode::LeftArrow, KeyCode::A) || NavigationKeyDown(KeyCode::RightArrow, KeyCode::D) ||
-           NavigationKeyDown(KeyCode::UpArrow, KeyCode::W) || NavigationKeyDown(KeyCode::DownArrow, KeyCode::S);
+    if (NavigationKeyDown(KeyCode::LeftArrow, KeyCode::A) || NavigationKeyDown(KeyCode::RightArrow, KeyCode::D) ||
+        NavigationKeyDown(KeyCode::UpArrow, KeyCode::W) || NavigationKeyDown(KeyCode::DownArrow, KeyCode::S))
+        return true;
+    // A click hands over to the touch controls; without this only an arrow would hand back,
+    // and the e-brake, the camera or the pause key would do nothing until then.
+    if (m_onlyNavWithArrows || !VxInput::IsDesktopPlatform()) return false;
+    for (int k = 0; k < kKeyCount; ++k)
+        if (Reads(static_cast<eKey>(k), &Input::GetKeyDown)) return true;
+    return false;
 }
 
 void VxControllerKeyboard::Update() {

@@ -88,8 +88,13 @@ void VxInput::Update() {
     if (touched) m_nInputMode = eInputMode::Touchscreen;
 
     // 5. A touch or a click hands over to the touch screen: the activity notes are cleared,
-    //    so a controller used in the same frame counts again only in a later one.
-    if (!onTouch.IsEmpty() && (touched || Input::GetMouseButtonDown(0))) {
+    //    so a controller used in the same frame counts again only in a later one. Where the
+    //    mouse stands in for a finger, its button held and its release frame count as a finger
+    //    resting and lifting: the touch controls, which come back only in a touched frame after
+    //    the notes were cleared, return after a click as after a tap.
+    const bool mouseTouch = Input::GetMouseButtonDown(0) ||
+                            (IsDesktopPlatform() && (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)));
+    if (!onTouch.IsEmpty() && (touched || mouseTouch)) {
         onTouch.Raise();
         ResetEverHadActivity();
     }

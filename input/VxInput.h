@@ -149,7 +149,8 @@ public:
     /// Raised with the back-end's earlier flag when a back-end shows its first activity
     /// since the last touch.
     VxControllerBoolEvent onActivity;
-    /// Raised in every frame with a finger on the screen or a primary mouse press.
+    /// Raised in every frame with a finger on the screen or a primary mouse press; on a desktop
+    /// platform also while the primary button is held and in the frame it is released.
     VxControllerEvent onTouch;
 
     // ---- Tests ----

@@ -12,6 +12,11 @@
 #include "foundation/Language.h"
 #include "foundation/PlayerPrefsExt.h"
 #include "foundation/VxCore.h"
+#include "input/HandbrakeController.h"
+#include "input/PedalController.h"
+#include "input/SteeringWheelController.h"
+#include "input/ThrottleController.h"
+#include "input/UIEditModeHandler.h"
 #include "race/AnimateCrowd.h"
 #include "race/CameraFollow.h"
 #include "race/CheckPoint.h"
@@ -343,9 +348,11 @@ void GameController::StartAfterHUDController() {
         }
     }
 
-    // 3.
+    // 3. The volume; and a window resized moves the controls' pixels, so their hit
+    //    rectangles follow.
     VxCore::Instance().onVolumeChanged.Bind(this, &GameController::OnExternalVolumeChanged);
-    m_volumeListenerBound = true;
+    VxCore::Instance().onScreenResize.Bind(this, &GameController::OnScreenResize);
+    m_coreListenersBound = true;
 
     // 4.
     CreateCars();
@@ -507,7 +514,9 @@ void GameController::StartSequence2() {
     DestroyOverlay(fadeIn);
     Invoke("StartSequence3", CHEATS::s_skipCountDown ? 0.0f : kCountDownFadeDelay);
     SESSION::START_TIME = engine::Time::GameTime();
-    // The touch controls recompute their screen rectangles when they start themselves.
+    // The controls built their rectangles when they started, before the display's camera and
+    // layout settled for the race.
+    UpdateTouchControlRects();
 
     if (IsTutorial()) {
         if (TutorialController* tutorial = tutorialController.Get()) tutorial->InitializeCameraSystem();
@@ -776,9 +785,10 @@ void GameController::ResetDynamicObjects() {
 // ---- Leaving the race scene ----
 
 void GameController::CleanUpLevel() {
-    if (!m_volumeListenerBound) return;
-    m_volumeListenerBound = false;
+    if (!m_coreListenersBound) return;
+    m_coreListenersBound = false;
     VxCore::Instance().onVolumeChanged.Unbind(this, &GameController::OnExternalVolumeChanged);
+    VxCore::Instance().onScreenResize.Unbind(this, &GameController::OnScreenResize);
 }
 
 void GameController::CloseTutorial() {
@@ -836,7 +846,17 @@ void GameController::LoadTexture(const std::string& name) {
 }
 
 void GameController::OnScreenResize() {
-    // The touch controls recompute their rectangles themselves; there is nothing else to redo.
+    // The layout follows the view's new width first, so the rectangles are built where the
+    // controls are drawn.
+    if (UIEditModeHandler* editor = UIEditModeHandler::INSTANCE.Get()) editor->InitializeUI();
+    UpdateTouchControlRects();
+}
+
+void GameController::UpdateTouchControlRects() {
+    if (ThrottleController* throttle = ThrottleController::INSTANCE.Get()) throttle->updateRect();
+    if (HandbrakeController* ebrake = HandbrakeController::INSTANCE.Get()) ebrake->updateRect();
+    if (PedalController* pedals = PedalController::INSTANCE.Get()) pedals->updateRect();
+    if (SteeringWheelController* wheel = SteeringWheelController::INSTANCE.Get()) wheel->updateRect();
 }
 
 // ---- Registration by the track builder ----

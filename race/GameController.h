@@ -102,16 +102,22 @@ public:
     /// Sets the playback speed of every car's recorder.
     void SetReplayTimeMult(float timeMult);
     void ResetDynamicObjects();
-    /// Removes the volume listener; every exit from the race scene calls it.
+    /// Removes the volume and screen-size listeners; every exit from the race scene calls it.
     void CleanUpLevel();
     void CloseTutorial();
     void OnGameMusicChanged(const std::string& name);
     void OnExternalVolumeChanged();
 
+    /// The screen size changed (VxCore's onScreenResize, from the set-up to CleanUpLevel): the
+    /// layout editor places the controls for the view's new width, then every touch control
+    /// that exists rebuilds its hit rectangles.
+    void OnScreenResize();
+    /// The throttle, e-brake, pedals and wheel that exist rebuild their hit rectangles.
+    void UpdateTouchControlRects();
+
     // ---- Operations nothing calls ----
     void ResetToNearestSpawnPoint();
     void LoadTexture(const std::string& name);
-    void OnScreenResize();
     void alertButtonClicked(const std::string& /*text*/) {}
 
     // ---- Online messages (the senders do nothing until the game server connection exists) ----
@@ -216,8 +222,8 @@ private:
     bool m_isDuplicate = false;
     /// The display was missing when the race object started: the race stays in state 0.
     bool m_noDisplay = false;
-    /// OnExternalVolumeChanged listens to the volume changes (from the set-up to CleanUpLevel).
-    bool m_volumeListenerBound = false;
+    /// OnExternalVolumeChanged and OnScreenResize listen to VxCore (from the set-up to CleanUpLevel).
+    bool m_coreListenersBound = false;
 };
 
 /// The race phase of the loaded scene; GameInactive without a race controller.

@@ -190,6 +190,7 @@ void HUDController::OnApplicationFocus(bool focused) {
 void HUDController::CheckXperiaInput() {
     using eKey = VxInput::eKey;
     if (VxInput::AnyActiveController()) {
+        m_controllerDrives = true;
         if (VxInput::GetKeyUp(eKey::Action4)) DoPause();
         if (VxInput::GetKey(eKey::Action0)) {
             ThrottleHandled = 1;
@@ -202,6 +203,15 @@ void HUDController::CheckXperiaInput() {
             ReverseHandled = 1;
             HandleReverse();
         } else if (ReverseHandled == 1) {
+            HandleStopReverse();
+            ReverseHandled = 0;
+        }
+    } else if (m_controllerDrives) {
+        // A touch or a click handed over to the touch controls, which send nothing until they
+        // are used: what the controller held lets go here, or the car keeps its throttle.
+        m_controllerDrives = false;
+        if (ThrottleHandled == 1) HandleThrottleDecelaration();
+        if (ReverseHandled == 1) {
             HandleStopReverse();
             ReverseHandled = 0;
         }

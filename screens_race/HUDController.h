@@ -69,8 +69,9 @@ public:
     // ---- Controller driving (game-controller keys through the input hub) ----
     /// While a game controller is active: a release of Action4 asks for a pause; Action0 held
     /// accelerates (and from its first press on, every frame without it lifts off); Action2
-    /// held reverses, and its release stops reversing once. With or without a controller: a
-    /// release of Action3 while the race runs changes the camera mode.
+    /// held reverses, and its release stops reversing once. In the first frame without an
+    /// active controller after one drove, the throttle lifts off and a held reverse stops. With
+    /// or without a controller: a release of Action3 while the race runs changes the camera mode.
     void CheckXperiaInput();
     /// The player car's motor: full throttle / lift off / reverse at half / stop reversing.
     void HandleThrottleAccelaration();
@@ -200,4 +201,6 @@ private:
     bool m_hudShown = false;
     bool m_replayView = false;
     bool m_tutorialQuitAsked = false;
+    /// An active controller drove in the last frame that read the controller keys.
+    bool m_controllerDrives = false;
 };

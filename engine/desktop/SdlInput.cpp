@@ -102,8 +102,15 @@ bool IsDpad(int button) {
            button == SDL_CONTROLLER_BUTTON_DPAD_LEFT || button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
 }
 
-/// SDL's -32768..32767 as -1..1.
-float Scaled(int value) { return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f); }
+/// Sticks and triggers read 0 this close to rest, so a worn stick at rest does not steer;
+/// beyond it they read their value as it is, as the tilt steering's dead zone does.
+constexpr float kPadDeadZone = 0.1f;
+
+/// SDL's -32768..32767 as -1..1, 0 within the dead zone.
+float Scaled(int value) {
+    const float scaled = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
+    return std::fabs(scaled) < kPadDeadZone ? 0.0f : scaled;
+}
 
 bool IsAccelerometer(int type) {
     return type == SDL_SENSOR_ACCEL || type == SDL_SENSOR_ACCEL_L || type == SDL_SENSOR_ACCEL_R;

@@ -19,7 +19,8 @@
 //               guide 10, misc 11, paddles 12..15, touch pad 16; axes -1..1: left stick
 //               "Horizontal" (+1 right) and "Vertical" (+1 up), right stick "Horizontal2" and
 //               "Vertical2" (+1 up), triggers "Horizontal3" (left) and "Vertical3" (right)
-//               0..1, d-pad "5th_Axis" (+1 right) and "6th_Axis" (+1 down). With several pads
+//               0..1, each 0 closer than 0.1 to rest (a dead zone: a worn stick does not steer),
+//               d-pad "5th_Axis" (+1 right) and "6th_Axis" (+1 down). With several pads
 //               a button is held while any pad holds it, and an axis reads the pad pushed
 //               furthest. A joystick SDL has no game-controller mapping for is not read
 //               (one warning names it).

@@ -21,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Application.h"
+#include "engine/data/Screen.h"
 #include "engine/input/HeadlessInput.h"
 #include "engine/math/Color.h"
 #include "engine/render/Camera.h"
@@ -200,7 +201,8 @@ TEST_F(EditorTest, ASavedPositionIsUsedAndNoneOrAnUnreadableOneGivesTheDefault) 
     const std::vector<Case> cases = {
         {"1.5|-2|0", true, false},
         {"0|0|0", false, false},
-        {"1|2", false, false}, // short
+        {"0|0|4", false, false}, // positions are saved with z 0: only x and y tell
+        {"1|2", false, false},   // short
         {"NaN|-2|0", false, true},
         {"1.5|Infinity|0", false, true},
         {"1.5|-2|-Infinity", false, true},
@@ -307,6 +309,35 @@ TEST_F(EditorTest, ADraggedControlFollowsTheFingerIsSavedAndComesBackThereInTheN
     Rebuild();
     ExpectNear(Local(C::gaspedal), Vector3(drop.x, drop.y, 0.0f), "the next race");
     ExpectNear(Local(C::ebreak), Vector3(DropPoint(off).x, DropPoint(off).y, 0.0f), "off the screen");
+}
+
+// A narrower window: the controls keep their place across the view's width, their pick-up
+// rectangles are where they are drawn, and a drag saves for the view the editor set up with.
+TEST_F(EditorTest, AfterAScreenResizeTheControlsKeepTheirPlaceAcrossTheViewAndSaveForTheFirstWidth) {
+    struct ScreenBack {
+        ~ScreenBack() { engine::Screen::ResetForTesting(); }
+    } screenBack;
+    std::array<Vector3, 6> before{};
+    for (const C c : kAll) before[static_cast<int>(c)] = Local(c);
+    engine::Screen::SetResolution(960, 720); // from 1280 x 720: the view three quarters as wide
+    editor->InitializeUI();
+    for (const C c : kAll) {
+        const Vector3& b = before[static_cast<int>(c)];
+        ExpectNear(Local(c), Vector3(b.x * 0.75f, b.y, b.z), UIEditModeHandler::RootName(c));
+    }
+    const Vector2 drawn = ScreenOf(editor->BtnObject(C::gaspedal)->GetTransform()->Position());
+    EXPECT_NEAR(Pick(C::gaspedal).x, drawn.x, 1e-2f);
+    EXPECT_LT(drawn.x, 960.0f) << "on the screen";
+
+    GAME_SETTINGS::SetControlType(eControlType::pedal);
+    editor->uiEditState = true;
+    const Vector2 to = Pick(C::gaspedal) + Vector2(-100.0f, 50.0f);
+    Drag(Pick(C::gaspedal), to);
+    const Vector3 drop = DropPoint(to);
+    EXPECT_NEAR(UIEditModeHandler::GetUIData(CONST::KEY_GASPEDAL_BUTTON).x, drop.x / 0.75f, 1e-3f);
+    editor->uiEditState = false;
+    editor->InitializeUI();
+    EXPECT_NEAR(Local(C::gaspedal).x, drop.x, 1e-3f) << "where it was dropped";
 }
 
 TEST_F(EditorTest, AControlDroppedOnItsParentsOriginComesBackAtItsDefault) {

@@ -39,22 +39,28 @@ protected:
     EventLog events;
 };
 
+// W, A, S and D drive as the arrows do, except while a text is typed.
 TEST_F(VxControllerKeyboardTest, TheDefaultMap) {
     struct Case {
         KeyCode key;
         std::vector<eKey> actions;
+        bool arrowsOnly = false;
     };
     const std::vector<Case> cases = {
         {KeyCode::UpArrow, {eKey::Action0}},   {KeyCode::Space, {eKey::Action1}},
         {KeyCode::DownArrow, {eKey::Action2}}, {KeyCode::C, {eKey::Action3}},
         {KeyCode::Escape, {eKey::Action4}},    {KeyCode::LeftArrow, {eKey::Action5}},
-        {KeyCode::RightArrow, {eKey::Action6}}, {KeyCode::W, {}},
-        {KeyCode::Return, {}},                 {KeyCode::Backspace, {}},
+        {KeyCode::RightArrow, {eKey::Action6}}, {KeyCode::W, {eKey::Action0}},
+        {KeyCode::A, {eKey::Action5}},         {KeyCode::S, {eKey::Action2}},
+        {KeyCode::D, {eKey::Action6}},         {KeyCode::Return, {}},
+        {KeyCode::Backspace, {}},              {KeyCode::W, {}, true},
+        {KeyCode::D, {}, true},                {KeyCode::UpArrow, {eKey::Action0}, true},
     };
-    const VxControllerKeyboard keyboard;
+    VxControllerKeyboard keyboard;
     EXPECT_TRUE(keyboard.IsAvailable());
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.key));
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.key) << (c.arrowsOnly ? " arrows only" : ""));
+        keyboard.OnlyNavWithArrows(c.arrowsOnly);
         script.PressKey(c.key);
         Frame();
         std::vector<eKey> held;
@@ -123,7 +129,10 @@ TEST_F(VxControllerKeyboardTest, ArrowsOnlyKeepsLettersForTyping) {
         {KeyCode::A, false, true, {"Left"}},          {KeyCode::A, true, false, {}},
         {KeyCode::W, true, false, {}},                {KeyCode::LeftArrow, true, true, {"Left"}},
         {KeyCode::DownArrow, true, true, {"Down"}},   {KeyCode::D, false, true, {"Right"}},
-        {KeyCode::Space, false, false, {}},           {KeyCode::C, false, false, {}},
+        // Any other mapped key is activity too, so a click never leaves it out of use.
+        {KeyCode::Space, false, true, {}},            {KeyCode::C, false, true, {}},
+        {KeyCode::Escape, false, true, {}},           {KeyCode::Space, true, false, {}},
+        {KeyCode::Return, false, false, {}},
     };
     VxInput& hub = MakeDesktopHub();
     hub.SetController(eControllerType::Keyboard);
@@ -142,6 +151,20 @@ TEST_F(VxControllerKeyboardTest, ArrowsOnlyKeepsLettersForTyping) {
         Frame();
         events.Take();
         hub.ResetEverHadActivity();
+    }
+}
+
+TEST_F(VxControllerKeyboardTest, OffTheDesktopOnlyTheNavigationKeysAreActivity) {
+    VxPlugin::test_support::UseAndroidDevice("Pixel 7", "Google", false);
+    const VxControllerKeyboard keyboard;
+    for (const auto& [key, activity] : {std::pair{KeyCode::Space, false}, std::pair{KeyCode::C, false},
+                                        std::pair{KeyCode::W, true}, std::pair{KeyCode::LeftArrow, true}}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        script.PressKey(key);
+        Frame();
+        EXPECT_EQ(keyboard.HasKeyActivity(), activity);
+        script.ReleaseKey(key);
+        Frame();
     }
 }
 

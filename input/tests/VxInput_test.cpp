@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <limits>
 #include <memory>
 #include <optional>
@@ -218,6 +220,32 @@ TEST_F(VxInputTest, AButtonAndATouchInOneFrameRaiseBothAndLeaveNoActivity) {
     EXPECT_FALSE(VxInput::AnyActiveController());
     Frame(); // the mouse button stays down: no new click
     EXPECT_TRUE(listener.Take().empty());
+}
+
+// Where the mouse stands in for a finger, a click is a tap: touched while the button is held
+// and in its release frame, so the touch controls come back after it.
+TEST_F(VxInputTest, OnTheDesktopTheHeldMouseButtonAndItsReleaseAreTouchedFrames) {
+    VxPlugin::test_support::UseDesktop();
+    EventLog listener;
+    MakeHub();
+    VxInput::BindListenToTouch(&listener, &EventLog::Touch);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Events events;
+    };
+    const std::vector<Step> steps = {
+        {"pressed", [&] { script.PressMouseButton(0); }, {"touch"}},
+        {"held", [] {}, {"touch"}},
+        {"released", [&] { script.ReleaseMouseButton(0); }, {"touch"}},
+        {"after", [] {}, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        Frame();
+        EXPECT_EQ(listener.Take(), step.events);
+    }
 }
 
 TEST_F(VxInputTest, WithoutATouchHandlerATouchClearsNothing) {

@@ -11,6 +11,10 @@
 #include "foundation/GameManager.h"
 #include "foundation/PlayerPrefsExt.h"
 #include "foundation/VxCore.h"
+#include "input/HandbrakeController.h"
+#include "input/PedalController.h"
+#include "input/SteeringWheelController.h"
+#include "input/ThrottleController.h"
 #include "race/AnimateCrowd.h"
 #include "race/CameraFollow.h"
 #include "race/EndOfReplay.h"
@@ -587,6 +591,68 @@ TEST_F(GameControllerTest, TheVolumeListenerLivesFromTheSetUpToTheCleanUp) {
     race->CleanUpLevel();
     VxCore::Instance().OnVolumeChange();
     EXPECT_EQ(sound->VolumeAdjustCount(), 1);
+}
+
+// The touch controls built their hit rectangles when they started; the count-down fade and
+// every screen-size change from the set-up to the clean-up rebuild them where the controls are.
+TEST_F(GameControllerTest, TheTouchControlsHitRectanglesAreRebuiltAtTheCountDownFadeAndOnAScreenResize) {
+    struct ScreenBack {
+        ~ScreenBack() { engine::Screen::ResetForTesting(); }
+    } screenBack;
+    MakeTrackRace(ePlayMode::playmode_career);
+    StartUp();
+    Frame(kFrameReal); // the controls' first frame
+    const HandbrakeController* ebrake = HandbrakeController::INSTANCE.Get();
+    const PedalController* pedals = PedalController::INSTANCE.Get();
+    const ThrottleController* throttle = ThrottleController::INSTANCE.Get();
+    const SteeringWheelController* wheel = SteeringWheelController::INSTANCE.Get();
+    ASSERT_TRUE(ebrake && pedals && throttle && wheel);
+    const auto lefts = [&] {
+        return std::vector<float>{ebrake->ButtonRect().x, pedals->GasRect().x, throttle->ThrottleRect().x,
+                                  wheel->SteeringRect().x};
+    };
+    const auto shiftControls = [&] {
+        for (const char* name : {"HUD_EBRAKE", "HUD_GASPEDAL", "HUD_THROTTLEBAR_A", "HUD_STEERING"}) {
+            engine::Transform* root = hud->GetGameObject()->GetTransform()->Find(name);
+            ASSERT_NE(root, nullptr) << name;
+            root->SetLocalPosition(root->LocalPosition() + engine::Vector3(1.0f, 0.0f, 0.0f));
+        }
+    };
+    // What the core object does after a frame in which the window's size changed.
+    const auto resize = [](int width, int height) {
+        engine::Screen::SetResolution(width, height);
+        VxCore::Instance().ForceResize();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool rebuilt;
+    };
+    const std::vector<Step> steps = {
+        {"moved during the intro: nothing rebuilds them", [&] { shiftControls(); Frame(kFrameReal); }, false},
+        {"the count-down fade",
+         [&] {
+             EndIntro();
+             RunTo(Now() + 3.0f);
+             EXPECT_EQ(race->gameCurrentState, GameState::GameCountDownFade);
+         },
+         true},
+        {"a narrower window", [&] { resize(960, 720); }, true},
+        {"after the clean-up",
+         [&] {
+             race->CleanUpLevel();
+             resize(1280, 720);
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::vector<float> before = lefts();
+        step.act();
+        const std::vector<float> after = lefts();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i] != before[i], step.rebuilt) << "control " << i << " (e-brake, pedals, throttle, wheel)";
+    }
 }
 
 // ---- End sequence ----

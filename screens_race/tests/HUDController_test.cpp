@@ -431,7 +431,9 @@ TEST_F(DisplayInputTest, ControllerKeysDriveTheMotorFromTheCountDownFadeToTheFin
 }
 
 // After the first throttle press every frame without it lifts off, also under the reverse
-// key; the reverse key's release stops reversing exactly once.
+// key; the reverse key's release stops reversing exactly once. A touch or a click hands over
+// to the touch controls, which send nothing until used: in the first frame without an active
+// controller what it held lets go, once.
 TEST_F(DisplayInputTest, TheThrottleLiftsOffEveryFrameAfterItsFirstPressAndReverseStopsOnce) {
     MakeDrivenRace(GameState::GameRunning);
     const Sent accelerate{1.0f, 5}, liftOff{0.0f, 5}, reverse{-0.5f, -1}, stopReverse{0.0f, -1};
@@ -441,6 +443,7 @@ TEST_F(DisplayInputTest, TheThrottleLiftsOffEveryFrameAfterItsFirstPressAndRever
         Sent sent;
         int throttleHandled;
         int reverseHandled;
+        bool active = true;
     };
     const std::vector<Step> steps = {
         {"no key before any press", {}, kNothing, -1, -1},
@@ -451,10 +454,16 @@ TEST_F(DisplayInputTest, TheThrottleLiftsOffEveryFrameAfterItsFirstPressAndRever
         {"reverse released: lift-off, then the stop", {}, stopReverse, 1, 0},
         {"nothing held: the lift-off only", {}, liftOff, 1, 0},
         {"throttle and reverse together", {eKey::Action0, eKey::Action2}, reverse, 1, 1},
+        {"a click, both still held: lift-off, then the stop", {eKey::Action0, eKey::Action2}, stopReverse, 1, 0, false},
+        {"both still held, no controller", {eKey::Action0, eKey::Action2}, kNothing, 1, 0, false},
+        {"the controller again: throttle", {eKey::Action0}, accelerate, 1, 0},
+        {"a click, throttle still held: lift-off", {eKey::Action0}, liftOff, 1, 0, false},
+        {"throttle still held, no controller", {eKey::Action0}, kNothing, 1, 0, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.label);
         Hold(step.held);
+        pad->SetActivityState(step.active);
         EXPECT_EQ(FrameSent(), step.sent);
         EXPECT_EQ(hud->ThrottleHandled, step.throttleHandled);
         EXPECT_EQ(hud->ReverseHandled, step.reverseHandled);
@@ -469,6 +478,7 @@ TEST_F(DisplayInputTest, WithoutAnActiveControllerTheKeysSendNothing) {
     pad->SetActive(true);
     EXPECT_EQ(FrameSent(), (Sent{1.0f, 5}));
     pad->SetActivityState(false); // a touch of the screen
+    EXPECT_EQ(FrameSent(), (Sent{0.0f, 5})) << "the held throttle lets go";
     EXPECT_EQ(FrameSent(), kNothing) << "the touch controls drive again";
 }
 

@@ -31,6 +31,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
+#include "engine/data/Screen.h"
 #include "engine/data/SceneFile.h"
 #include "engine/desktop/SdlInput.h"
 #include "engine/input/HeadlessInput.h"
@@ -44,10 +45,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace race_input_test {
 
@@ -283,6 +286,95 @@ TEST_F(TrackInputTest, TiltingTheDeviceSteersTheCar) {
     Frame(kFrameReal);
 }
 
+// A click hands the race over to the touch controls; the keyboard's inputs never stay stuck,
+// and any mapped key, not only an arrow, puts the keyboard back in use.
+TEST_F(TrackInputTest, AClickLeavesNoKeyboardInputStuckAndAnyMappedKeyTakesTheKeyboardBack) {
+    StartRace();
+    HeadlessInput& input = HeadlessInput::Instance();
+    const auto click = [&] {
+        // The top middle of the window, away from every control.
+        input.MoveMouse({640.0f, 700.0f});
+        input.PressMouseButton(0);
+        Frame(kFrameReal);
+        input.ReleaseMouseButton(0);
+        Frame(kFrameReal);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> holds;
+    };
+    const std::vector<Step> steps = {
+        {"Space before any arrow engages the e-brake",
+         [&] {
+             input.PressKey(KeyCode::Space);
+             Frame(kFrameReal);
+         },
+         [&] { return car->EBrake(); }},
+        {"Up held, a click, Up released: the throttle lets go",
+         [&] {
+             input.ReleaseKey(KeyCode::Space);
+             input.PressKey(KeyCode::UpArrow);
+             Drive(1.0);
+             click();
+             input.ReleaseKey(KeyCode::UpArrow);
+             Drive(0.5);
+         },
+         [&] { return car->SpeedUserGoal() == 0.0f; }},
+        {"after a click Space engages the e-brake",
+         [&] {
+             Drive(2.0); // the e-brake's fade is over
+             click();
+             input.PressKey(KeyCode::Space);
+             Frame(kFrameReal);
+         },
+         [&] { return car->EBrake(); }},
+        {"Left held through a click steers again after a tap of C, with no new arrow press",
+         [&] {
+             input.ReleaseKey(KeyCode::Space);
+             input.PressKey(KeyCode::UpArrow);
+             input.PressKey(KeyCode::LeftArrow);
+             Drive(1.0);
+             click();
+             Tap(KeyCode::C);
+             Drive(0.5);
+         },
+         [&] { return car->Steer() < 0.0f; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_TRUE(step.holds());
+    }
+    input.ReleaseKey(KeyCode::LeftArrow);
+    input.ReleaseKey(KeyCode::UpArrow);
+    Frame(kFrameReal);
+}
+
+// After the window is resized the controls are drawn elsewhere on it; a click lands on them
+// where they are drawn.
+TEST_F(TrackInputTest, AfterAWindowResizeTheMouseWorksTheGasPedalWhereItIsDrawn) {
+    struct ScreenBack {
+        ~ScreenBack() { engine::Screen::ResetForTesting(); }
+    } screenBack;
+    GAME_SETTINGS::SetControlType(eControlType::pedal);
+    StartRace();
+    engine::Screen::SetResolution(960, 720);
+    Frame(kFrameReal);
+    const engine::Camera* camera = hud->uiCamera.Get();
+    const engine::Transform* gas = hud->GetGameObject()->GetTransform()->Find("HUD_GASPEDAL");
+    ASSERT_NE(gas, nullptr);
+    const engine::Vector3 point = camera->WorldToScreenPoint(gas->Position());
+    ASSERT_LT(point.x, 960.0f) << "drawn in the window";
+    HeadlessInput& input = HeadlessInput::Instance();
+    input.MoveMouse({point.x, point.y});
+    input.PressMouseButton(0);
+    Drive(3.0);
+    EXPECT_GT(car->MySpeed(), 5.0f) << "the gas pedal under the mouse";
+    input.ReleaseMouseButton(0);
+    Frame(kFrameReal);
+}
+
 // The paused race's position mode: the gas pedal dragged with the desktop mouse stays where it
 // was dropped in the next race, and drives the car from there.
 TEST_F(TrackInputTest, AControlDraggedInThePausedPositionModeIsWhereItWasDroppedAfterTheNextRacesSetUp) {
@@ -315,9 +407,12 @@ TEST_F(TrackInputTest, AControlDraggedInThePausedPositionModeIsWhereItWasDropped
     Tap(KeyCode::Escape);
     ASSERT_TRUE(IsIn(GameState::GameRunning));
 
+    // The old editor goes with its scene, and the allocator may give its address to the new one.
+    const std::int64_t editorId = editor->GetInstanceID();
     LoadRace();
     const UIEditModeHandler* next = UIEditModeHandler::INSTANCE.Get();
-    ASSERT_NE(next, editor);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->GetInstanceID(), editorId) << "the next race's own editor";
     const engine::Transform* nextGas = next->BtnObject(eEditControl::gaspedal)->GetTransform();
     EXPECT_NEAR(nextGas->LocalPosition().x, dropped.x, 1e-4f);
     EXPECT_NEAR(nextGas->LocalPosition().y, dropped.y, 1e-4f);

@@ -327,6 +327,13 @@ TEST_F(SdlInputTest, APadsSticksTriggersAndDpadArriveAsNamedAxesWithUpPositive) 
         {"right stick right", SDL_CONTROLLER_AXIS_RIGHTX, 32767, "Horizontal2", 1.0f},
         {"left trigger", SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, "Horizontal3", 1.0f, -32768},
         {"right trigger half", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0, "Vertical3", 16383.0f / 32767.0f, -32768},
+        // A worn pad: within 0.1 of rest an axis reads 0; just beyond it its value as it is.
+        {"left stick worn, resting a little right", SDL_CONTROLLER_AXIS_LEFTX, 3000, "Horizontal", 0.0f},
+        {"left stick worn, resting a little up", SDL_CONTROLLER_AXIS_LEFTY, -3200, "Vertical", 0.0f},
+        {"right stick worn, resting a little left", SDL_CONTROLLER_AXIS_RIGHTX, -3200, "Horizontal2", 0.0f},
+        {"left trigger worn, resting a little pressed", SDL_CONTROLLER_AXIS_TRIGGERLEFT, -29000, "Horizontal3", 0.0f,
+         -32768},
+        {"left stick just past the dead zone", SDL_CONTROLLER_AXIS_LEFTX, -3400, "Horizontal", -3400.0f / 32767.0f},
     };
     for (const PadAxisCase& c : cases) {
         SCOPED_TRACE(c.what);

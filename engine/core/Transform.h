@@ -72,6 +72,7 @@ public:
     /// As SetLocalEulerAngles, for angles read from a file: the transform also keeps `e` as
     /// given until its rotation is set otherwise, so that the file is written back with the
     /// numbers it held (converting to a quaternion and back changes them by float noise).
+    /// The rotation is exactly SetLocalEulerAngles(e)'s. Angles set in code are not kept.
     void SetLocalEulerAnglesAsRead(const Vector3& e) {
         SetLocalEulerAngles(e);
         m_readAngles = e;

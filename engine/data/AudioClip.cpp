@@ -112,25 +112,20 @@ float PcmSample(const unsigned char* p, int bits) {
     }
 }
 
-// Float WAV files may hold anything: the clip promises -1..1, and a sample that is not a
-// finite number would poison a whole mix, so it reads as silence.
-template <class Float> float PlayableSample(Float value) {
-    return std::isfinite(value) ? static_cast<float>(std::clamp(value, Float(-1), Float(1))) : 0.0f;
-}
-
-float FloatSample(const unsigned char* p, int bits) {
+/// The sample as stored; a double, since a 64-bit one may lie beyond any float.
+double FloatSample(const unsigned char* p, int bits) {
     if (bits == 32) {
         const std::uint32_t raw = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
         float value;
         std::memcpy(&value, &raw, sizeof value);
-        return PlayableSample(value);
+        return value;
     }
     std::uint64_t raw = 0;
     for (int i = 7; i >= 0; --i) raw = raw << 8 | p[i];
     double value;
     std::memcpy(&value, &raw, sizeof value);
-    return PlayableSample(value); // clamped before narrowing: a double may lie beyond any float
+    return value;
 }
 
 } // namespace
@@ -307,8 +302,25 @@ bool AudioClip::Decode() const {
         m_decoded.assign(total, 0.0f);
         const std::size_t bytesPerSample = static_cast<std::size_t>(m_bitsPerSample / 8);
         const auto* p = reinterpret_cast<const unsigned char*>(m_encoded.data());
-        for (std::size_t i = 0; i < total; ++i, p += bytesPerSample)
-            m_decoded[i] = m_encoding == Encoding::Pcm ? PcmSample(p, m_bitsPerSample) : FloatSample(p, m_bitsPerSample);
+        // Float files may hold anything: the clip promises -1..1, and a sample that is not a
+        // finite number would poison a whole mix, so it reads as silence.
+        std::size_t notNumbers = 0, outside = 0;
+        for (std::size_t i = 0; i < total; ++i, p += bytesPerSample) {
+            if (m_encoding == Encoding::Pcm) {
+                m_decoded[i] = PcmSample(p, m_bitsPerSample);
+                continue;
+            }
+            const double value = FloatSample(p, m_bitsPerSample);
+            const bool finite = std::isfinite(value);
+            notNumbers += !finite;
+            outside += finite && std::abs(value) > 1.0;
+            m_decoded[i] = finite ? static_cast<float>(std::clamp(value, -1.0, 1.0)) : 0.0f;
+        }
+        if (notNumbers > 0 || outside > 0)
+            Log::Warning("AudioClip " + GetName() + ": holds samples that are not finite numbers (" +
+                             std::to_string(notNumbers) + ") or lie outside -1..1 (" + std::to_string(outside) +
+                             "); they read as 0 and as -1 or 1.",
+                         this);
     }
     // The decoded samples replace the file's bytes.
     m_encoded.clear();

@@ -169,12 +169,18 @@ TEST_F(AudioClipTest, FloatWaveSamplesAreClampedToMinusOneToOneAndNotNumbersRead
             data += bits == 32 ? FloatBytes(static_cast<float>(stored)) : DoubleBytes(stored);
         if (bits == 64) data += DoubleBytes(1e300); // beyond any float
         ASSERT_TRUE(Read(Wave(3, 1, 8000, bits, data), ".wav"));
+        log.Clear();
         std::vector<float> out(static_cast<std::size_t>(clip.Samples()), 9.0f);
+        ASSERT_TRUE(clip.GetData(out, 0));
         ASSERT_TRUE(clip.GetData(out, 0));
         for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(out[i], samples[i].second) << "sample " << i;
         if (bits == 64) {
             EXPECT_EQ(out.back(), 1.0f);
         }
+        // Once per clip, with the counts.
+        ASSERT_EQ(log.Messages().size(), 1u);
+        EXPECT_TRUE(log.HasContaining(LogLevel::Warning, bits == 32 ? "finite numbers (3) or lie outside -1..1 (2)"
+                                                                    : "finite numbers (3) or lie outside -1..1 (3)"));
     }
 }
 

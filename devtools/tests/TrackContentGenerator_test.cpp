@@ -23,6 +23,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/codec/Json.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -562,6 +563,43 @@ TEST_F(TrackContentTest, EveryStartCheckpointAndRoadPointHasItsSectionsGroundBel
         EXPECT_EQ(offGround, 0) << "road points without their section's ground below";
         EXPECT_EQ(farFromChain, 0) << "road points 100 m or more from every checkpoint";
     }
+}
+
+// The pose numbers ("position", "rotation", "scale") of every node of a scene file, by the
+// node's path of names and the key.
+void CollectPoses(const engine::Json& nodes, const std::string& parent, std::map<std::string, engine::Json>& out) {
+    for (const engine::Json& node : nodes) {
+        const std::string path = parent + "/" + node.value("name", std::string());
+        for (const char* key : {"position", "rotation", "scale"})
+            if (const auto it = node.find(key); it != node.end()) out[path + " " + key] = *it;
+        if (const auto children = node.find("children"); children != node.end()) CollectPoses(*children, path, out);
+    }
+}
+
+// Game code that wakes with the scene adds objects and sets fields of its own, so the text as a
+// whole differs; the poses the file holds must come back number for number.
+TEST_F(TrackContentTest, ATrackSceneLoadedAndWrittenUnchangedWritesItsPosesWithTheSameNumbers) {
+    const std::string file = std::string(DRIFT_ASSETS_DIR) + "/Scenes/track_1.scene";
+    const engine::Json committed = engine::ParseJson(engine::File::ReadAllText(file).value_or("")).value;
+    ASSERT_TRUE(engine::LoadSceneFile(file));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    const engine::Json written =
+        engine::ParseJson(engine::WriteSceneJson(engine::SceneManager::GetActiveScene()->GetRootGameObjects())).value;
+
+    std::map<std::string, engine::Json> before, after;
+    CollectPoses(committed["objects"], "", before);
+    CollectPoses(written["objects"], "", after);
+    std::size_t rotations = 0, changed = 0;
+    std::string first;
+    for (const auto& [where, numbers] : before) {
+        rotations += where.ends_with(" rotation");
+        const auto it = after.find(where);
+        if (it != after.end() && it->second == numbers) continue;
+        ++changed;
+        if (first.empty()) first = where + ": " + numbers.dump() + " became " + (it == after.end() ? "none" : it->second.dump());
+    }
+    EXPECT_GT(rotations, 100u);
+    EXPECT_EQ(changed, 0u) << "of " << before.size() << " poses, the first " << first;
 }
 
 TEST_F(TrackContentTest, QualityVariantsLoadTheTrackFileUnderTheirOwnNames) {

@@ -58,6 +58,7 @@ public:
     const Quaternion& LocalRotation() const { return m_localRotation; }
     void SetLocalRotation(const Quaternion& q) {
         m_localRotation = q;
+        m_keepsReadAngles = false;
         Touch();
     }
     const Vector3& LocalScale() const { return m_localScale; }
@@ -68,6 +69,18 @@ public:
     /// Local rotation as Euler angles in 0..360.
     Vector3 LocalEulerAngles() const { return m_localRotation.EulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+    /// As SetLocalEulerAngles, for angles read from a file: the transform also keeps `e` as
+    /// given until its rotation is set otherwise, so that the file is written back with the
+    /// numbers it held (converting to a quaternion and back changes them by float noise).
+    /// The rotation is exactly SetLocalEulerAngles(e)'s. Angles set in code are not kept.
+    void SetLocalEulerAnglesAsRead(const Vector3& e) {
+        SetLocalEulerAngles(e);
+        m_readAngles = e;
+        m_keepsReadAngles = true;
+    }
+    /// The angles SetLocalEulerAnglesAsRead kept while they still give the rotation, else
+    /// LocalEulerAngles(): the angles to write to a file.
+    Vector3 LocalEulerAnglesToWrite() const { return m_keepsReadAngles ? m_readAngles : LocalEulerAngles(); }
 
     // ---- World pose ----
     Vector3 Position() const;
@@ -157,6 +170,8 @@ private:
     Vector3 m_localPosition = Vector3::zero;
     Quaternion m_localRotation = Quaternion::identity;
     Vector3 m_localScale = Vector3::one;
+    Vector3 m_readAngles = Vector3::zero;
+    bool m_keepsReadAngles = false;
     std::uint64_t m_changeStamp = 0;
     bool m_watched = false;
     /// Place in the list of changed watched transforms.

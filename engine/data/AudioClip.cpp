@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 
@@ -111,7 +112,8 @@ float PcmSample(const unsigned char* p, int bits) {
     }
 }
 
-float FloatSample(const unsigned char* p, int bits) {
+/// The sample as stored; a double, since a 64-bit one may lie beyond any float.
+double FloatSample(const unsigned char* p, int bits) {
     if (bits == 32) {
         const std::uint32_t raw = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                                   static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -123,7 +125,7 @@ float FloatSample(const unsigned char* p, int bits) {
     for (int i = 7; i >= 0; --i) raw = raw << 8 | p[i];
     double value;
     std::memcpy(&value, &raw, sizeof value);
-    return static_cast<float>(value);
+    return value;
 }
 
 } // namespace
@@ -207,7 +209,7 @@ bool AudioClip::ReadVorbis(std::string_view bytes, const ErrorSink& error) {
         return false;
     }
     OggVorbis_File* vf = reader.Get();
-    const vorbis_info* info = ov_info(vf, 0);
+    vorbis_info* info = ov_info(vf, 0);
     const ogg_int64_t frames = ov_pcm_total(vf, -1);
     if (!info || info->channels <= 0 || info->rate <= 0 || info->rate > 0x7fffffffL || frames < 0) {
         error("Ogg Vorbis file without a usable stream");
@@ -220,6 +222,20 @@ bool AudioClip::ReadVorbis(std::string_view bytes, const ErrorSink& error) {
             error("Ogg Vorbis file whose streams change their channels or rate");
             return false;
         }
+    }
+    // The length is the granule position of the last page, which a file can set to anything.
+    // No packet decodes to more than half the long block, and every packet takes at least one
+    // byte of the file, so a longer claim is a lie (and would overflow or exhaust memory).
+    const ogg_int64_t framesPerByte = std::max(vorbis_info_blocksize(info, 1) / 2, 0);
+    const ogg_int64_t maxFrames = framesPerByte * static_cast<ogg_int64_t>(bytes.size());
+    // Frames times channels must also fit the decoded buffer (and not wrap around).
+    const auto maxSamples = static_cast<ogg_int64_t>(
+        std::min<std::uint64_t>(m_decoded.max_size(), std::numeric_limits<std::int64_t>::max()));
+    if (frames > maxFrames || frames > maxSamples / info->channels) {
+        error("Ogg Vorbis file claims " + std::to_string(frames) + " sample frames of " +
+              std::to_string(info->channels) + " channels, more than its " + std::to_string(bytes.size()) +
+              " bytes can hold; the clip is refused");
+        return false;
     }
     m_channels = info->channels;
     m_frequency = static_cast<int>(info->rate);
@@ -259,8 +275,10 @@ bool AudioClip::Decode() const {
     if (m_decodeTried) return !m_decodeFailed;
     m_decodeTried = true;
     const std::size_t total = static_cast<std::size_t>(m_samples) * static_cast<std::size_t>(m_channels);
-    m_decoded.assign(total, 0.0f);
     if (m_encoding == Encoding::Vorbis) {
+        // Grown as the data decodes rather than to the claimed length, which the file may not
+        // hold; GetData plays what it lacks as silence.
+        m_decoded.clear();
         VorbisReader reader(m_encoded);
         m_decodeFailed = reader.Result() != 0;
         std::size_t written = 0;
@@ -274,14 +292,35 @@ bool AudioClip::Decode() const {
                 m_decodeFailed = true;
                 break;
             }
-            for (long f = 0; f < frames && written < total; ++f)
+            const std::size_t take =
+                std::min(static_cast<std::size_t>(frames), (total - written) / static_cast<std::size_t>(m_channels));
+            m_decoded.resize(written + take * static_cast<std::size_t>(m_channels));
+            for (std::size_t f = 0; f < take; ++f)
                 for (int c = 0; c < m_channels; ++c) m_decoded[written++] = pcm[c][f];
         }
     } else {
+        m_decoded.assign(total, 0.0f);
         const std::size_t bytesPerSample = static_cast<std::size_t>(m_bitsPerSample / 8);
         const auto* p = reinterpret_cast<const unsigned char*>(m_encoded.data());
-        for (std::size_t i = 0; i < total; ++i, p += bytesPerSample)
-            m_decoded[i] = m_encoding == Encoding::Pcm ? PcmSample(p, m_bitsPerSample) : FloatSample(p, m_bitsPerSample);
+        // Float files may hold anything: the clip promises -1..1, and a sample that is not a
+        // finite number would poison a whole mix, so it reads as silence.
+        std::size_t notNumbers = 0, outside = 0;
+        for (std::size_t i = 0; i < total; ++i, p += bytesPerSample) {
+            if (m_encoding == Encoding::Pcm) {
+                m_decoded[i] = PcmSample(p, m_bitsPerSample);
+                continue;
+            }
+            const double value = FloatSample(p, m_bitsPerSample);
+            const bool finite = std::isfinite(value);
+            notNumbers += !finite;
+            outside += finite && std::abs(value) > 1.0;
+            m_decoded[i] = finite ? static_cast<float>(std::clamp(value, -1.0, 1.0)) : 0.0f;
+        }
+        if (notNumbers > 0 || outside > 0)
+            Log::Warning("AudioClip " + GetName() + ": holds samples that are not finite numbers (" +
+                             std::to_string(notNumbers) + ") or lie outside -1..1 (" + std::to_string(outside) +
+                             "); they read as 0 and as -1 or 1.",
+                         this);
     }
     // The decoded samples replace the file's bytes.
     m_encoded.clear();
@@ -302,10 +341,10 @@ bool AudioClip::GetData(std::span<float> data, std::int64_t offsetSamples) const
         return false;
     }
     if (!Decode()) return false;
-    const std::size_t total = m_decoded.size();
+    const std::size_t total = static_cast<std::size_t>(m_samples) * static_cast<std::size_t>(m_channels);
     std::size_t from = static_cast<std::size_t>(offsetSamples) * static_cast<std::size_t>(m_channels);
     for (float& out : data) {
-        out = m_decoded[from];
+        out = from < m_decoded.size() ? m_decoded[from] : 0.0f; // past what an Ogg file held
         if (++from == total) from = 0;
     }
     return true;

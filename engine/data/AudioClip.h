@@ -3,7 +3,9 @@
 // Files: "*.wav" (RIFF WAVE), "*.ogg" (Ogg Vorbis), or "*.audio" placeholders
 // {"length": seconds}, which have a length but no samples. WAV files in other encodings than
 // PCM (8, 16, 24 or 32 bits) or floating point (32 or 64 bits) have a length but no samples.
-// Samples are decoded on the first GetData and kept from then on.
+// Samples are decoded on the first GetData and kept from then on. Float samples outside -1..1
+// read as -1 or 1, ones that are not finite numbers as 0 (with one logged warning per clip).
+// An Ogg file claiming a length its data cannot hold is refused.
 
 #include "engine/data/Asset.h"
 

@@ -205,7 +205,7 @@ private:
                 if (key == "position")
                     transform->SetLocalPosition(v);
                 else if (key == "rotation")
-                    transform->SetLocalEulerAngles(v);
+                    transform->SetLocalEulerAnglesAsRead(v);
                 else
                     transform->SetLocalScale(v);
             } else if (key == "components" || key == "children") {
@@ -364,7 +364,7 @@ private:
 
     Json Node(const GameObject* go) const {
         const Transform* t = go->GetTransform();
-        const Vector3 euler = t->LocalEulerAngles();
+        const Vector3 euler = t->LocalEulerAnglesToWrite();
         // Keys at their defaults are left out, which keeps files small and diffs to the point.
         Json node = Json::object();
         node["name"] = go->GetName();

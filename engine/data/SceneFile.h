@@ -43,6 +43,8 @@ GameObject* LoadTemplateFile(const std::string& filePath);
 /// written trees are written as paths, to loaded assets as {"asset": path}, to anything else
 /// as null. A reference that would read back as another object (a duplicate name on the
 /// path, or a second component of the same type) is written anyway, with a logged warning.
+/// A rotation read from a file and not changed since is written with the angles read, so a
+/// scene loaded and written unchanged keeps its numbers.
 std::string WriteSceneJson(const std::vector<GameObject*>& roots);
 
 /// Lets SceneManager::LoadScene("name") load <root>/Scenes/name.scene when no code builder

@@ -136,6 +136,50 @@ TEST_F(TransformTest, EveryChangeOfPoseScaleOrParentGivesANewStampAndReadsDoNot)
     EXPECT_EQ(Transform::LatestChangeStamp(), stamp);
 }
 
+TEST_F(TransformTest, AnglesReadFromAFileAreKeptUntilTheRotationIsSetOtherwise) {
+    const Vector3 read(-30.0f, 400.0f, 12.345f);
+    const auto readIn = [&](Transform* t) {
+        t->SetLocalEulerAnglesAsRead(read);
+        // The rotation is the one the angles always gave; only the angles to write differ.
+        const Quaternion q = Quaternion::Euler(read);
+        const Quaternion& kept = t->LocalRotation();
+        EXPECT_TRUE(kept.x == q.x && kept.y == q.y && kept.z == q.z && kept.w == q.w);
+        EXPECT_TRUE(Near(t->LocalEulerAngles(), Vector3(330.0f, 40.0f, 12.345f)));
+    };
+    const auto writesRead = [&](const Transform* t) {
+        const Vector3 e = t->LocalEulerAnglesToWrite();
+        return e.x == read.x && e.y == read.y && e.z == read.z;
+    };
+    readIn(child);
+    EXPECT_TRUE(writesRead(child));
+    child->SetLocalPosition(Vector3(1, 2, 3));
+    child->SetLocalScale(Vector3(2, 1, 1));
+    child->SetParent(parent, false);
+    EXPECT_TRUE(writesRead(child)) << "moving, scaling or re-parenting in local space keeps the angles";
+
+    struct Case {
+        const char* what;
+        void (*turn)(Transform* t);
+    };
+    const Case turns[] = {
+        {"SetLocalRotation to the same rotation", [](Transform* t) { t->SetLocalRotation(t->LocalRotation()); }},
+        {"SetLocalEulerAngles", [](Transform* t) { t->SetLocalEulerAngles(Vector3(-30.0f, 400.0f, 12.345f)); }},
+        {"SetRotation", [](Transform* t) { t->SetRotation(Quaternion::Euler(0, 0, 30)); }},
+        {"Rotate", [](Transform* t) { t->Rotate(Vector3(0, 15, 0)); }},
+        {"LookAt", [](Transform* t) { t->LookAt(Vector3(0, 0, 100)); }},
+        {"SetParent keeping the world pose", [](Transform* t) { t->SetParent(nullptr); }},
+    };
+    for (const Case& c : turns) {
+        SCOPED_TRACE(c.what);
+        child->SetParent(parent, false);
+        readIn(child);
+        c.turn(child);
+        const Vector3 written = child->LocalEulerAnglesToWrite();
+        const Vector3 now = child->LocalEulerAngles();
+        EXPECT_TRUE(written.x == now.x && written.y == now.y && written.z == now.z);
+    }
+}
+
 TEST_F(TransformTest, AChainIsUnchangedUntilOneOfItsTransformsChanges) {
     child->SetParent(parent);
     Transform* grandchild = GameObject::Create("grandchild")->GetTransform();

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -47,8 +49,9 @@ std::string DoubleBytes(double value) {
     return LittleEndian(raw, 8);
 }
 
-/// `seconds` of a sine wave of `amplitude` at 441 Hz, encoded as Ogg Vorbis.
-std::string OggSine(int channels, int rate, double seconds, float amplitude) {
+/// `seconds` of a sine wave of `amplitude` at 441 Hz, encoded as Ogg Vorbis; with
+/// `pagePerPacket` each audio packet gets a page of its own.
+std::string OggSine(int channels, int rate, double seconds, float amplitude, bool pagePerPacket = false) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     EXPECT_EQ(vorbis_encode_init_vbr(&vi, channels, rate, 0.5f), 0);
@@ -86,7 +89,7 @@ std::string OggSine(int channels, int rate, double seconds, float amplitude) {
         vorbis_bitrate_addblock(&vb);
         while (vorbis_bitrate_flushpacket(&vd, &packet) == 1) {
             ogg_stream_packetin(&os, &packet);
-            while (ogg_stream_pageout(&os, &page) != 0) append();
+            while ((pagePerPacket ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) != 0) append();
         }
     }
     while (ogg_stream_flush(&os, &page) != 0) append();
@@ -96,6 +99,21 @@ std::string OggSine(int channels, int rate, double seconds, float amplitude) {
     vorbis_dsp_clear(&vd);
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
+    return file;
+}
+
+/// The Ogg file with the granule position of its last page (the length a reader takes from it,
+/// when the file has more than one audio page) set to `frames`, and the page's checksum made to match.
+std::string ClaimingLength(std::string file, std::int64_t frames) {
+    const std::size_t last = file.rfind("OggS");
+    EXPECT_NE(last, std::string::npos);
+    auto* header = reinterpret_cast<unsigned char*>(file.data() + last);
+    const std::size_t headerLength = 27 + header[26];
+    ogg_page page{header, static_cast<long>(headerLength), header + headerLength,
+                  static_cast<long>(file.size() - last - headerLength)};
+    for (int i = 0; i < 8; ++i) header[6 + i] = static_cast<unsigned char>(static_cast<std::uint64_t>(frames) >> (8 * i));
+    ogg_page_checksum_set(&page);
+    EXPECT_EQ(ogg_page_granulepos(&page), frames);
     return file;
 }
 
@@ -136,6 +154,33 @@ TEST_F(AudioClipTest, WaveSamplesOfEveryPlainEncodingReadAsMinusOneToOne) {
         ASSERT_TRUE(clip.GetData(samples, 0));
         EXPECT_FLOAT_EQ(samples[0], c.first);
         EXPECT_FLOAT_EQ(samples[1], c.second);
+    }
+}
+
+TEST_F(AudioClipTest, FloatWaveSamplesAreClampedToMinusOneToOneAndNotNumbersReadAsSilence) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::pair<double, float>> samples = {
+        {inf, 0.0f}, {-inf, 0.0f}, {nan, 0.0f}, {3.5, 1.0f}, {-1e30, -1.0f}, {1.0, 1.0f}, {-0.5f, -0.5f}};
+    for (const std::uint32_t bits : {32u, 64u}) {
+        SCOPED_TRACE(std::to_string(bits) + "-bit");
+        std::string data;
+        for (const auto& [stored, read] : samples)
+            data += bits == 32 ? FloatBytes(static_cast<float>(stored)) : DoubleBytes(stored);
+        if (bits == 64) data += DoubleBytes(1e300); // beyond any float
+        ASSERT_TRUE(Read(Wave(3, 1, 8000, bits, data), ".wav"));
+        log.Clear();
+        std::vector<float> out(static_cast<std::size_t>(clip.Samples()), 9.0f);
+        ASSERT_TRUE(clip.GetData(out, 0));
+        ASSERT_TRUE(clip.GetData(out, 0));
+        for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(out[i], samples[i].second) << "sample " << i;
+        if (bits == 64) {
+            EXPECT_EQ(out.back(), 1.0f);
+        }
+        // Once per clip, with the counts.
+        ASSERT_EQ(log.Messages().size(), 1u);
+        EXPECT_TRUE(log.HasContaining(LogLevel::Warning, bits == 32 ? "finite numbers (3) or lie outside -1..1 (2)"
+                                                                    : "finite numbers (3) or lie outside -1..1 (3)"));
     }
 }
 
@@ -204,6 +249,40 @@ TEST_F(AudioClipTest, BrokenOggFilesAreReportedAndRefused) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0], message);
     }
+}
+
+TEST_F(AudioClipTest, OggFilesClaimingMoreSamplesThanTheyCanHoldAreRefusedWithOneError) {
+    struct Case {
+        const char* what;
+        int channels;
+        std::int64_t frames;        // claimed, plus
+        std::int64_t framesPerByte; // times the file's size
+    };
+    const Case cases[] = {
+        {"more than the longest blocks could fill", 1, 1, 4096},
+        {"4 TiB of samples", 1, std::int64_t{1} << 40, 0},
+        {"more than any buffer holds", 1, std::int64_t{1} << 62, 0},
+        {"frames times channels wraps around to 0", 4, std::int64_t{1} << 62, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string honest = OggSine(c.channels, 8000, 0.2, 0.5f, true);
+        const std::int64_t claimed = c.frames + c.framesPerByte * static_cast<std::int64_t>(honest.size());
+        ASSERT_FALSE(Read(ClaimingLength(honest, claimed), ".ogg"));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("claims " + std::to_string(claimed) + " sample frames"), std::string::npos) << errors[0];
+        EXPECT_FALSE(clip.HasSampleData());
+        float out[8] = {};
+        EXPECT_FALSE(clip.GetData(out, 0));
+    }
+    // A longer claim the data could hold reads; what the file lacks plays as silence.
+    ASSERT_TRUE(Read(ClaimingLength(OggSine(1, 8000, 0.2, 0.5f, true), 16000), ".ogg"));
+    EXPECT_EQ(clip.Samples(), 16000);
+    std::vector<float> out(16000, 9.0f);
+    ASSERT_TRUE(clip.GetData(out, 0));
+    EXPECT_GT(*std::max_element(out.begin(), out.begin() + 1600), 0.4f);
+    EXPECT_TRUE(std::all_of(out.begin() + 2048, out.end(), [](float v) { return v == 0.0f; })); // past the last block
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 } // namespace

@@ -662,7 +662,7 @@ TEST_F(OpenAlAudioTest, SamplesThatAreNotNumbersPlayAsSilenceAfterOneWarning) {
     const Recording r = Close();
 
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
-    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "Sound: clip \"broken\" holds samples that are not finite"));
+    EXPECT_TRUE(log.HasContaining(LogLevel::Warning, "AudioClip broken: holds samples that are not finite"));
     bool finite = true;
     for (float v : r.left) finite = finite && std::isfinite(v);
     EXPECT_TRUE(finite);

@@ -69,6 +69,15 @@ std::string WHEEL_SPECS::GetWheelMaskTextureName(int wheel) {
 
 // ---- Race and showroom wheels ----
 
+float WHEEL_SPECS::GetWheelColliderRadius(eCarType car, eCarWheel wheel, float templateRadius) {
+    const bool isRear = wheel == eCarWheel::wheel_rl || wheel == eCarWheel::wheel_rr;
+    return isRear && car == eCarType::car_vulture ? kVultureRearWheelRadius : templateRadius;
+}
+
+float WHEEL_SPECS::GetWheelRayRadius(eCarType car, float templateRadius) {
+    return GetWheelColliderRadius(car, eCarWheel::wheel_rr, templateRadius);
+}
+
 engine::GameObject* WHEEL_SPECS::SetupInGameWheels(engine::GameObject& root, engine::GameObject& body, eCarType car) {
     engine::GameObject* wheels = engine::GameObject::Create("Wheels");
     wheels->GetTransform()->SetParent(root.GetTransform(), false);
@@ -96,7 +105,8 @@ engine::GameObject* WHEEL_SPECS::SetupInGameWheels(engine::GameObject& root, eng
         if (!wheelCollider) continue;
         if (engine::Rigidbody* rigidbody = wheelCollider->AttachedRigidbody())
             rigidbody->SetCenterOfMass(engine::Vector3::zero);
-        if (isRear && car == eCarType::car_vulture) wheelCollider->SetRadius(kVultureRearWheelRadius);
+        const float radius = GetWheelColliderRadius(car, static_cast<eCarWheel>(i), wheelCollider->Radius());
+        if (radius != wheelCollider->Radius()) wheelCollider->SetRadius(radius);
     }
     return wheels;
 }

@@ -5,6 +5,7 @@
 // thread only.
 
 #include "content/eCarType.h"
+#include "content/eCarWheel.h"
 #include "vehicle/CarCostume.h"
 
 #include "engine/math/Color.h"
@@ -71,6 +72,14 @@ public:
 
     /// Rear wheel-collider radius of car_vulture, in metres.
     static constexpr float kVultureRearWheelRadius = 0.75f;
+
+    /// The radius, in metres, of a car's wheel collider made from a template of radius
+    /// `templateRadius`: kVultureRearWheelRadius for car_vulture's rear wheels, the template's
+    /// for every other wheel.
+    static float GetWheelColliderRadius(eCarType car, eCarWheel wheel, float templateRadius);
+    /// The radius the car model's wheel rays stand each of the car's four wheels by, above the
+    /// ground under its collider: that of the rear-right collider (GetWheelColliderRadius).
+    static float GetWheelRayRadius(eCarType car, float templateRadius);
 
     /// Creates "Wheels" under the root and moves the body's four wheel meshes (its direct
     /// children named by CAR_SPECS::arWheelNames) there on layer 11. With

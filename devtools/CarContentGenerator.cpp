@@ -5,6 +5,7 @@
 #include "content/TRACKS.h"
 #include "content/WHEEL_SPECS.h"
 #include "content/eCarDriver.h"
+#include "content/eCarWheel.h"
 #include "devtools/ContentWriter.h"
 #include "foundation/CONST.h"
 #include "race/ShadowControl.h"
@@ -31,6 +32,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -228,6 +230,31 @@ MeshPtr CollisionMesh(const Mesh& body) {
     return Box(centre, half);
 }
 
+// ---- Wheels ----
+
+// A car's wheel sizes, from the catalogue's wheel colliders on the templates' radius.
+struct Wheels {
+    // Each wheel's collider radius: its mesh stands that high above the car's origin, so the
+    // car rests level on its colliders.
+    std::array<float, 4> height;
+    // The radius every wheel is drawn with: the wheel rays stand all four wheels by it.
+    float drawn;
+};
+
+Wheels WheelRadii(eCarType car) {
+    Wheels wheels{};
+    for (std::size_t i = 0; i < wheels.height.size(); ++i)
+        wheels.height[i] = WHEEL_SPECS::GetWheelColliderRadius(car, static_cast<eCarWheel>(i), CarContent::kWheelRadius);
+    wheels.drawn = WHEEL_SPECS::GetWheelRayRadius(car, CarContent::kWheelRadius);
+    return wheels;
+}
+
+// "wheel" for the templates' radius, "wheel_75cm" for another.
+std::string WheelMeshName(float radius) {
+    if (radius == CarContent::kWheelRadius) return "wheel";
+    return "wheel_" + std::to_string(std::lround(radius * 100.0f)) + "cm";
+}
+
 // ---- Writing ----
 
 class CarWriter {
@@ -318,9 +345,11 @@ private:
     }
 
     void WriteMeshesAndMaterials() const {
-        m_out.WriteMesh(std::string(kMeshes) + "wheel",
-                        *AlongX(Loft({{-0.11f, SuperEllipse(0, 0, CarContent::kWheelRadius, CarContent::kWheelRadius, 2.0f, 12)},
-                                     {0.11f, SuperEllipse(0, 0, CarContent::kWheelRadius, CarContent::kWheelRadius, 2.0f, 12)}})));
+        std::set<float> radii;
+        for (int c = 0; c < CAR_SPECS::kCarCount; ++c) radii.insert(WheelRadii(static_cast<eCarType>(c)).drawn);
+        for (const float r : radii)
+            m_out.WriteMesh(kMeshes + WheelMeshName(r),
+                            *AlongX(Loft({{-0.11f, SuperEllipse(0, 0, r, r, 2.0f, 12)}, {0.11f, SuperEllipse(0, 0, r, r, 2.0f, 12)}})));
         m_out.WriteMesh(std::string(kMeshes) + "lamp", *Box({0, 0, 0}, {0.12f, 0.05f, 0.03f}));
         m_out.WriteMesh(std::string(kMeshes) + "interior", *Box({0, 0.7f, -0.1f}, {0.7f, 0.25f, 0.8f}));
         m_out.WriteMesh(std::string(kMeshes) + "driver", *Box({0, 0, 0}, {0.2f, 0.35f, 0.2f}));
@@ -395,7 +424,7 @@ private:
         const std::string prefix = CarPrefix(car);
         const Shape s = ShapeOf(car, stage);
         const std::string lights = prefix + "_lights";
-        const float r = CarContent::kWheelRadius;
+        const Wheels wheels = WheelRadii(car);
         const float front = s.length / 2, rear = -s.length / 2;
 
         TemplateTree tree(name);
@@ -406,8 +435,8 @@ private:
         const float wheelX[] = {-s.track, s.track, -s.track, s.track};
         const float wheelZ[] = {s.frontAxle, s.frontAxle, s.rearAxle, s.rearAxle};
         for (std::size_t i = 0; i < 4; ++i)
-            Draw(Node(root, std::string(CAR_SPECS::arWheelNames[i]), {wheelX[i], r, wheelZ[i]}), "wheel",
-                 prefix + "_wheels");
+            Draw(Node(root, std::string(CAR_SPECS::arWheelNames[i]), {wheelX[i], wheels.height[i], wheelZ[i]}),
+                 WheelMeshName(wheels.drawn), prefix + "_wheels");
         GameObject& beams = Node(root, "headbeams", {0, 0.6f, front});
         Draw(Node(beams, "light_headbeam_FL", {-0.6f, 0, 0}), "lamp", lights);
         Draw(Node(beams, "light_headbeam_FR", {0.6f, 0, 0}), "lamp", lights);

@@ -23,8 +23,10 @@ void GenerateCarContent(const std::string& assetsRoot);
 struct CarContent {
     /// The class the start-up gives a desktop machine: the textures are those it loads.
     static constexpr eDeviceClassQvn kDesktopClass = eDeviceClassQvn::AndroidFastLargeDevice;
-    /// Wheel-collider radius and suspension travel, metres. The wheel meshes' centres stand
-    /// one radius above the car's origin, so the car rests on its wheels.
+    /// The wheel-collider templates' radius and suspension travel, metres. Each wheel mesh
+    /// stands its collider's radius (WHEEL_SPECS::GetWheelColliderRadius) above the car's
+    /// origin, so the car rests level on its wheels, and is drawn with the radius the wheel
+    /// rays stand it by (WHEEL_SPECS::GetWheelRayRadius).
     static constexpr float kWheelRadius = 0.33f;
     static constexpr float kSuspensionDistance = 0.3f;
     /// The one car whose brake lights are spelled "Brakelights" (the car model falls back to it).

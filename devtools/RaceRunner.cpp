@@ -19,17 +19,21 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/data/Application.h"
 #include "engine/data/SceneFile.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 namespace drift::content {
@@ -190,8 +194,9 @@ public:
             driver->Configure(ScriptedDriver::SkillAt(m_options.skill), m_options.seed);
             m_drivenCar = player;
         }
+        const engine::Rigidbody* body = player->GetComponent<engine::Rigidbody>();
+        if (MovesAfterEnd(race->gameCurrentState, body, m_replayFrames)) ProbeGround(*player);
         if (race->gameCurrentState == GameState::GameReplay) {
-            const engine::Rigidbody* body = player->GetComponent<engine::Rigidbody>();
             m_replayKinematic = (m_replayFrames == 0 || m_replayKinematic) && body && body->IsKinematic();
             ++m_replayFrames;
         }
@@ -219,6 +224,28 @@ public:
     }
 
 private:
+    // The car brakes past the line until the end sequence parks it, kinematic, on its start,
+    // and the replay moves it again. The ground at the start, switched off with its section
+    // while the car was away, is back in the physics world from the replay's second frame on.
+    static bool MovesAfterEnd(GameState state, const engine::Rigidbody* body, int replayFramesBefore) {
+        if (state == GameState::GameFinished) return body && !body->IsKinematic();
+        return state == GameState::GameReplay && replayFramesBefore > 0;
+    }
+
+    // The car's height above the track's ground under it, from well above the car down.
+    void ProbeGround(const carController& player) {
+        constexpr float kProbeAbove = 20.0f;
+        constexpr float kProbeLength = 200.0f;
+        const engine::Vector3 at = player.GetTransform()->Position();
+        engine::RaycastHit hit;
+        const bool ground = engine::Physics::Raycast(at + engine::Vector3(0.0f, kProbeAbove, 0.0f),
+                                                     engine::Vector3(0.0f, -1.0f, 0.0f), hit, kProbeLength,
+                                                     carBase::GROUND_LAYER_MASK);
+        const float height = ground ? at.y - hit.point.y : -std::numeric_limits<float>::infinity();
+        std::optional<float>& lowest = m_report.lowestAboveGroundAfterEnd;
+        lowest = lowest ? std::min(*lowest, height) : height;
+    }
+
     void OnSceneLoaded(engine::Scene* scene) {
         const std::string& name = scene->GetName();
         if (!m_report.resultsLoaded) m_report.scenes.push_back(name);
@@ -449,6 +476,11 @@ std::string FormatRaceReport(const RaceReport& report) {
         AppendLine(out, "  %2d %-18s at %9.3f for %9.3f", phase.state, StateName(phase.state), phase.enteredAt,
                    phase.gameSeconds);
     AppendLine(out, "replay:    player car kinematic %s", YesNo(report.playerKinematicInReplay));
+    if (report.lowestAboveGroundAfterEnd)
+        AppendLine(out, "after end: player car at least %.3f m above the ground",
+                   static_cast<double>(*report.lowestAboveGroundAfterEnd));
+    else
+        AppendLine(out, "after end: (the race did not end)");
     const RaceSession& s = report.session;
     AppendLine(out, "SESSION.VALID = %s", YesNo(s.VALID));
     AppendLine(out, "SESSION.IS_TIME_UP = %s", YesNo(s.IS_TIME_UP));

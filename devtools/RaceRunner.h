@@ -126,6 +126,11 @@ struct RaceReport {
     /// In every frame of the replay, the player car's body was kinematic (false when no
     /// frame of the replay was seen).
     bool playerKinematicInReplay = false;
+    /// After the end of the race, in every frame the player car moves (braking past the line
+    /// until the end sequence parks it, then the replay): the least height, in metres, of the
+    /// car above the track's ground straight below it; minus infinity once a frame found no
+    /// ground below it (the car left the world). Nullopt when no such frame was seen.
+    std::optional<float> lowestAboveGroundAfterEnd;
     /// The scenes loaded, in order (the loader's intermediate scene included).
     std::vector<std::string> scenes;
     /// The scene active when the run stopped.

@@ -63,6 +63,11 @@ constexpr float kRoadLift = 0.02f;   // the drawn road lies just above the groun
 constexpr float kGateDepth = 1.0f;
 constexpr float kGateHeight = 4.0f;
 constexpr float kStartDistance = 6.0f; // start points stand this far along the course
+constexpr float kFinishBeforeEnd = 10.0f; // the finish gate stands this far before the course's end
+// Road beyond a point-to-point course's end, straight on and level: after the finish the car
+// brakes to a stop by itself. At the top of the car scale (35000 N over 2000 kg against a drag
+// of 0.3 a second, 58 m/s) it comes to rest about 115 m past the finish line; the rest is margin.
+constexpr float kRunOff = 150.0f;
 
 // ---------------------------------------------------------------------------------------
 // The track materials are the records of the texture-quality tables (index scene - 1).
@@ -107,7 +112,9 @@ struct Course {
     std::vector<Piece> pieces;
     std::vector<float> pieceStart;
     std::vector<Pose> pieceStartPose;
-    float length = 0.0f;
+    float length = 0.0f; // of the race, start to the course's end
+    float runOff = 0.0f; // the last piece: road beyond the course's end
+    float roadLength = 0.0f; // the race and the run-off
     bool loop = false;
     float forkStart = 0.0f;
     float forkEnd = 0.0f;
@@ -129,7 +136,9 @@ struct Course {
             pose = Advance(pose, piece, piece.length);
             s += piece.length;
         }
-        length = s;
+        roadLength = s;
+        length = s - runOff;
+        // The box of the race alone: the run-off leaves the course and its maps where they are.
         float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
         for (float t = 0.0f; t <= length; t += 5.0f) {
             const Vector3 p = Flat(t);
@@ -160,8 +169,12 @@ struct Course {
         return Advance(pieceStartPose[i], pieces[i], s - pieceStart[i]).position;
     }
 
-    float Height(float s) const { return hillHeight * std::sin(2.0f * kPi * s / hillWave); }
-    float Slope(float s) const { return hillHeight * 2.0f * kPi / hillWave * std::cos(2.0f * kPi * s / hillWave); }
+    // The run-off lies level at the height of the course's end, so that a car stopped there
+    // stays put.
+    float Height(float s) const { return hillHeight * std::sin(2.0f * kPi * std::min(s, length) / hillWave); }
+    float Slope(float s) const {
+        return s > length ? 0.0f : hillHeight * 2.0f * kPi / hillWave * std::cos(2.0f * kPi * s / hillWave);
+    }
 
     /// The centre line at s, in the scene.
     Pose At(float s) const {
@@ -195,6 +208,10 @@ struct Course {
         return static_cast<int>(sectionEnds.size());
     }
     float SectionStart(int section) const { return section <= 1 ? 0.0f : sectionEnds[section - 2]; }
+    /// Where a section's road ends: the last section carries the run-off.
+    float SectionRoadEnd(int section) const {
+        return section == static_cast<int>(sectionEnds.size()) ? roadLength : sectionEnds[section - 1];
+    }
 
     /// The centre line every 5 m, and the box around it with a 50 m margin: the area the map
     /// corners mark.
@@ -263,6 +280,8 @@ Course WindingCourse(float length, int curves) {
     course.hillWave = 1200.0f;
     // Every straight holds three checkpoints or more, so the chain shows each curve apart.
     course.checkpointStep = std::min(80.0f, straight / 3.2f);
+    course.runOff = kRunOff;
+    course.pieces.push_back({kRunOff, 0.0f});
     course.Lay();
     const int sections = std::max(3, static_cast<int>(std::lround(course.length / 500.0f)));
     for (int k = 1; k <= sections; ++k) {
@@ -445,7 +464,7 @@ private:
     void WriteSectionMeshes() const {
         const Course& c = m_course;
         for (int k = 1; k <= static_cast<int>(c.sectionEnds.size()); ++k) {
-            const std::vector<float> samples = Samples(c, c.SectionStart(k), c.sectionEnds[k - 1]);
+            const std::vector<float> samples = Samples(c, c.SectionStart(k), c.SectionRoadEnd(k));
             // The road: one strip, two in the fork.
             MeshBuilder road;
             std::vector<float> run;
@@ -667,7 +686,7 @@ private:
         // Lap gates, the last at the finish.
         GameObject* laps = Node("course_laps", rootenv);
         const int lapCount = c.loop ? 4 : 3;
-        float finish = L - 10.0f;
+        const float finish = L - kFinishBeforeEnd;
         for (int j = 1; j <= lapCount; ++j) {
             const float s = j == lapCount ? finish : c.AvoidFork(L * static_cast<float>(j) / static_cast<float>(lapCount));
             GameObject* host = Along("lap_" + FourDigits(j) + "_mesh", laps, s, 0.0f);

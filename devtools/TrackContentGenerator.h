@@ -8,9 +8,10 @@
 // one fork into two roads that merge again, checkpoint gates across the road, lap gates
 // (the last at the finish), start points, cameras, surfaces, zones, props and the named
 // objects the track builder, the section visibility, the light-map projection and the track
-// maps look up. Point-to-point courses wind left and right; the car park is one loop. Beside
-// the track, each scene holds the race: its controller, the display it waits for (with the
-// race clock on the display's time text) and the scene loader.
+// maps look up. Point-to-point courses wind left and right, and their road runs on level past
+// the finish, in the last section, far enough for a car to brake to a stop there; the car
+// park is one loop. Beside the track, each scene holds the race: its controller, the display
+// it waits for (with the race clock on the display's time text) and the scene loader.
 //
 // Output below the assets root:
 //   Scenes/track_N.scene

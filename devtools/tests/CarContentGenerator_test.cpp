@@ -9,6 +9,7 @@
 #include "race/ShaderLightMapData.h"
 #include "vehicle/CarData.h"
 #include "vehicle/carWheel.h"
+#include "vehicle/testing/PlayerCarTest.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,16 +21,20 @@
 #include "engine/data/MeshFilter.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -343,6 +348,47 @@ TEST_F(CarContentTest, TheCollisionMatrixHoldsThePairsTheCarsAndTracksRelyOn) {
     };
     for (const Pair& pair : pairs)
         EXPECT_EQ(!engine::Physics::GetIgnoreLayerCollision(pair.a, pair.b), pair.collide) << pair.why;
+}
+
+// ---- The cars on a track ----
+
+class CarOnTrackTest : public drift::testing::PlayerCarTest {};
+
+// The lowest point of a wheel's drawn mesh, in the world.
+float DrawnBottom(const GameObject& wheel) {
+    const engine::Mesh* mesh = wheel.GetComponent<engine::MeshFilter>()->SharedMesh();
+    float bottom = std::numeric_limits<float>::infinity();
+    for (const engine::Vector3& v : mesh->vertices) bottom = std::min(bottom, wheel.GetTransform()->TransformPoint(v).y);
+    return bottom;
+}
+
+TEST_F(CarOnTrackTest, EveryCarDroppedOnTheFirstTrackSettlesWithEachDrawnWheelOnTheRoad) {
+    for (int c = 0; c < CAR_SPECS::kCarCount; ++c) {
+        const auto type = static_cast<eCarType>(c);
+        SCOPED_TRACE(std::string(CarTypeName(type)));
+        ASSERT_TRUE(LoadTrackAfresh("track_1"));
+        CONST::CAR_TYPE = type;
+        const engine::Transform* start = GameObject::Find("start_01")->GetTransform();
+        carController* car = MakeCar(start->Position() + engine::Vector3(0.0f, 0.5f, 0.0f), start->Rotation());
+        ASSERT_NE(car, nullptr);
+        Steps(200); // four seconds of game time
+        ASSERT_EQ(car->carType, type);
+        for (const std::string_view name : CAR_SPECS::arWheelNames) {
+            SCOPED_TRACE(std::string(name));
+            const GameObject* wheel = GameUtil::FindChildByName(car->GetGameObject(), name);
+            ASSERT_NE(wheel, nullptr);
+            const float bottom = DrawnBottom(*wheel);
+            engine::RaycastHit road;
+            ASSERT_TRUE(engine::Physics::Raycast(wheel->GetTransform()->Position() + engine::Vector3(0.0f, 2.0f, 0.0f),
+                                                 engine::Vector3(0.0f, -1.0f, 0.0f), road, 10.0f,
+                                                 carBase::GROUND_LAYER_MASK));
+            // The drawn circle's lowest corner may stand a few centimetres above its lowest point.
+            EXPECT_NEAR(bottom, road.point.y, 0.04f);
+        }
+        for (const engine::WheelCollider* collider : car->GetComponentsInChildren<engine::WheelCollider>())
+            EXPECT_TRUE(collider->IsGrounded()) << collider->GetName();
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    }
 }
 
 } // namespace CarContentGenerator_test

@@ -148,6 +148,10 @@ TEST_P(RaceEnd, RunsThePhasesInOrderToTheResultsSceneAndLeavesTheStatisticsOfIts
     }
     // A career race replays on a kinematic car; practice has no replay.
     EXPECT_EQ(report.playerKinematicInReplay, c.mode != ePlayMode::playmode_practice);
+    // From the end through the replay to the results the car stays on the road: its origin, at
+    // the bottom of its body, never sinks below the ground under it.
+    ASSERT_TRUE(report.lowestAboveGroundAfterEnd.has_value());
+    EXPECT_GT(*report.lowestAboveGroundAfterEnd, -0.1f) << drift::content::FormatRaceReport(report);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,6 +20,7 @@
 #include "vehicle/DamageController.h"
 #include "vehicle/AIPathController.h"
 #include "vehicle/CarData.h"
+#include "vehicle/testing/PlayerCarTest.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -534,10 +535,18 @@ TEST_F(TrackContentTest, EveryStartCheckpointAndRoadPointHasItsSectionsGroundBel
             EXPECT_GE(section, lastSection) << cp->GetName();
             lastSection = std::max(section, lastSection);
         }
+        // The road straight on past the finish gate is the run-off, where no checkpoint counts.
+        const std::vector<GameObject*> laps = HostsOf(all, "status_trigger");
+        ASSERT_FALSE(laps.empty());
+        const engine::Transform* finish = laps.back()->GetTransform();
+        const auto pastTheFinish = [&](const Vector3& point) {
+            const Vector3 offset = point - finish->Position();
+            return Vector3::Dot(offset, finish->Forward()) > 0.0f && std::fabs(Vector3::Dot(offset, finish->Right())) < 7.0f;
+        };
         // Sampled road points: the middle of every road triangle, drawn in its own section.
         GameObject* environment = GameObject::Find("environment");
         int section = 0;
-        int samples = 0, offGround = 0, farFromChain = 0;
+        int samples = 0, offGround = 0, farFromChain = 0, runOff = 0;
         for (engine::Transform* child : environment->GetTransform()->Children()) {
             ++section;
             char roadName[16];
@@ -554,6 +563,10 @@ TEST_F(TrackContentTest, EveryStartCheckpointAndRoadPointHasItsSectionsGroundBel
                     3.0f);
                 ++samples;
                 if (SectionUnder(middle) != section) ++offGround;
+                if (pastTheFinish(middle)) {
+                    ++runOff;
+                    continue;
+                }
                 float nearest = 1e9f;
                 for (const Vector3& p : chain) nearest = std::min(nearest, Horizontal(p, middle));
                 if (nearest > 100.0f) ++farFromChain;
@@ -562,6 +575,9 @@ TEST_F(TrackContentTest, EveryStartCheckpointAndRoadPointHasItsSectionsGroundBel
         EXPECT_GT(samples, 0);
         EXPECT_EQ(offGround, 0) << "road points without their section's ground below";
         EXPECT_EQ(farFromChain, 0) << "road points 100 m or more from every checkpoint";
+        if (row.track != eTrack::parking) {
+            EXPECT_GT(runOff, 0) << "the road goes on past the finish";
+        }
     }
 }
 
@@ -648,6 +664,51 @@ TEST_F(TrackContentTest, APlayerCarDroppedOnStart01SettlesWithItsFourWheelsOnThe
     }
     engine::Runtime::Get().Reset();
     CarData::ResetForTesting();
+}
+
+// ---- The run-off past the finish ----
+
+class TrackRunOffTest : public drift::testing::PlayerCarTest {};
+
+TEST_F(TrackRunOffTest, TheFastestCarCrossingTheFinishAtTopSpeedBrakesToAStopOnTheRoad) {
+    for (const TrackRow& row : Rows()) {
+        if (row.track == eTrack::parking) continue; // the loop's road goes on round
+        SCOPED_TRACE("track_" + std::to_string(row.scene));
+        CONST::TRACK_TYPE = row.track;
+        ASSERT_TRUE(LoadTrackAfresh("track_" + std::to_string(row.scene)));
+        ASSERT_FALSE(controller->LapPointList().empty());
+        const engine::Transform* finish = controller->LapPointList().back()->GetTransform();
+        const Vector3 ahead = finish->Forward();
+        carController* car = MakeCar(finish->Position() + ahead * 2.0f + Vector3(0.0f, 0.5f, 0.0f), finish->Rotation());
+        ASSERT_NE(car, nullptr);
+        Steps(50); // on its wheels
+
+        // Past the line at the top of the catalogue's speed scale, the fastest a car can be
+        // upgraded to, flat out in its top gear: where the drag holds the engine's force.
+        auto* body = car->GetComponent<engine::Rigidbody>();
+        car->speedMax = CarData::Instance().MAX_TOPSPEED;
+        const float topSpeed = car->speedMax / (body->Mass() * 0.3f);
+        car->speedCurrent = 1.0f;
+        car->gearCurrent = car->gearCount - 1;
+        body->SetVelocity(ahead * topSpeed);
+        controller->gameCurrentState = GameState::GameFinished;
+
+        // Fifteen game seconds: the seven until the end sequence puts the car back on its start,
+        // and the roll-out a practice race, which leaves then, would show.
+        int offTheRoad = 0;
+        for (int step = 0; step < 750; ++step) {
+            Steps(1);
+            const Vector3 at = car->GetTransform()->Position();
+            engine::RaycastHit hit;
+            const bool ground = engine::Physics::Raycast(at + Vector3(0.0f, 5.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit,
+                                                         10.0f, carBase::GROUND_LAYER_MASK);
+            if (!ground || at.y < hit.point.y - 0.3f) ++offTheRoad;
+        }
+        EXPECT_EQ(offTheRoad, 0) << "steps without the road under the car";
+        EXPECT_LT(body->Velocity().Magnitude(), 0.5f) << "it came to a stop";
+        EXPECT_TRUE(car->HasWheelOnGround());
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    }
 }
 
 } // namespace track_content_generator_test

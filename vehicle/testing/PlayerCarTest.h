@@ -122,6 +122,18 @@ protected:
         return log.Count(engine::LogLevel::Error) == errors;
     }
 
+    /// LoadTrack on a fresh runtime, for a test that goes from track to track or car to car:
+    /// the previous scene and cars go (CarData's wheel-collider templates with them), the
+    /// clock is the fixture's again and the log starts empty.
+    bool LoadTrackAfresh(const std::string& scene) {
+        engine::Runtime::Get().Reset();
+        CarData::ResetForTesting();
+        engine::Time::SetFixedDeltaTime(0.02f);
+        engine::Time::SetTimeScale(2.0f);
+        log.Clear();
+        return LoadTrack(scene);
+    }
+
     /// Runs `count` physics steps (one frame of 0.01 s real time each at time scale 2).
     void Steps(int count = 1) { Frames(count, kStepRealSeconds); }
 

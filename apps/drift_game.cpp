@@ -12,7 +12,9 @@
 // With --race it runs one whole race with the scripted driver instead (devtools/RaceRunner.h):
 // the start-up, the track loaded as a launching screen loads it, the driver to the finish or
 // time-up, the replay and the results scene's load, then prints what the race left in
-// SESSION; in the window unless --headless, with its sound as in the player's race.
+// SESSION; in the window unless --headless, with its sound as in the player's race. With
+// --data-dir it saves there afterwards, and a failed save ends it non-zero as it ends the plain
+// start-up.
 //
 // --input-script FILE feeds key presses from a file into SDL's event queue
 // (engine/desktop/SdlKeyScript.h), timed from the first frame, the race's start ("go") or the
@@ -66,6 +68,8 @@ constexpr float kMaxRaceTime = 3600.0f;
 /// Window sizes the game accepts, in pixels a side.
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
+/// Exit status when this run's progress could not be saved.
+constexpr int kNotSaved = 1;
 /// Exit status when a display is there but gives no window the game can draw in.
 constexpr int kNoWindow = 3;
 
@@ -106,15 +110,31 @@ void PrintUsage() {
         "                     at scale 2), as fast as it can: one seed repeats exactly; without it the race\n"
         "                     shows in the window and frames follow the wall clock\n"
         "  -h, --help         this text\n"
-        "Exit status: 0 when saved (with --race: when the results scene loaded), 1 when the progress could\n"
-        "not be saved (with --race: no results within the race time plus ten simulated minutes, or the\n"
-        "window closed first), 2 for a bad command line or input script, 3 when the display gives no window\n"
-        "with OpenGL 3.3.\n");
+        "Exit status: 0 when saved (with --race: when the results scene loaded and, with --data-dir, the\n"
+        "race's saved data was written), 1 when the progress could not be saved (with --race also: no results\n"
+        "within the race time plus ten simulated minutes, or the window closed first), 2 for a bad command\n"
+        "line or input script, 3 when the display gives no window with OpenGL 3.3.\n");
 }
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "drift_game: %s; not starting (try --help).\n", message.c_str());
     return kUsageError;
+}
+
+/// Says why this run's progress did not reach `folder`, after the store's own warnings.
+void SayNothingWasSaved(const std::string& folder) {
+    if (!engine::File::DirectoryExists(folder) || ::access(folder.c_str(), W_OK) != 0) {
+        std::fprintf(stderr,
+                     "drift_game: nothing could be saved: \"%s\" is not a folder the game can write (see the "
+                     "warnings above); launch %d and the profile of this run are lost. Give --data-dir a "
+                     "writable folder.\n",
+                     folder.c_str(), CONST::APP_RUN_COUNT);
+    } else {
+        std::fprintf(stderr,
+                     "drift_game: saving to \"%s\" failed (see the warnings above): the saved data there may "
+                     "lack launch %d and the profile of this run.\n",
+                     folder.c_str(), CONST::APP_RUN_COUNT);
+    }
 }
 
 /// A finite decimal number within min..max, the whole text.
@@ -209,7 +229,8 @@ int RunRaceCommand(RaceOptions options, bool dataDirGiven, const engine::Desktop
     const drift::content::RaceReport report = drift::content::RunRace(options);
     // The race's own difficulty and steering are back: the folder keeps the player's settings
     // and what the race added (the career total).
-    if (dataDirGiven) PlayerPrefsExt::Save();
+    const bool saved = !dataDirGiven || PlayerPrefsExt::Save();
+    const std::string folder = engine::Paths::PersistentDataPath();
     std::fputs(drift::content::FormatRaceReport(report).c_str(), stdout);
     std::fflush(stdout);
     engine::Runtime::Get().Reset(); // lets go of the data folder before it is removed
@@ -226,6 +247,10 @@ int RunRaceCommand(RaceOptions options, bool dataDirGiven, const engine::Desktop
                      "seconds (%s); exit status %d.\n",
                      static_cast<double>(report.raceTime), options.graceSeconds,
                      report.failure.empty() ? "the race did not reach its end" : report.failure.c_str(), status);
+    if (!saved) {
+        SayNothingWasSaved(folder);
+        return kNotSaved;
+    }
     return status;
 }
 
@@ -434,24 +459,13 @@ int main(int argc, char** argv) {
     // The store saves as when the application goes to the background, but called directly:
     // its result says whether this run's progress reached the disk.
     const bool saved = PlayerPrefsExt::Save();
+    const std::string folder = engine::Paths::PersistentDataPath();
     engine::Runtime::Get().Reset();
     sound.reset();
     driver.reset();
     if (!saved) {
-        const std::string folder = engine::Paths::PersistentDataPath();
-        if (!engine::File::DirectoryExists(folder) || ::access(folder.c_str(), W_OK) != 0) {
-            std::fprintf(stderr,
-                         "drift_game: nothing could be saved: \"%s\" is not a folder the game can write (see the "
-                         "warnings above); launch %d and the profile of this run are lost. Give --data-dir a "
-                         "writable folder.\n",
-                         folder.c_str(), CONST::APP_RUN_COUNT);
-        } else {
-            std::fprintf(stderr,
-                         "drift_game: saving to \"%s\" failed (see the warnings above): the saved data there may "
-                         "lack launch %d and the profile of this run.\n",
-                         folder.c_str(), CONST::APP_RUN_COUNT);
-        }
-        return 1;
+        SayNothingWasSaved(folder);
+        return kNotSaved;
     }
     return 0;
 }

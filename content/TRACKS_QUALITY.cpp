@@ -25,7 +25,6 @@ using Table = TRACKS_QUALITY::TextureQualityTable;
 using Slot = eMaterialTextureSlot;
 
 constexpr int kTrackCount = TRACKS_QUALITY::kTrackCount;
-constexpr int kClassCount = TRACKS_QUALITY::kClassCount;
 
 // ---- Texture-quality tables: one row per material type, one column per device class ----
 // Every secondary slot is switched on: no entry is Removed.

@@ -32,6 +32,7 @@
 #include <charconv>
 #include <cmath>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <limits>
 #include <thread>
@@ -313,10 +314,21 @@ private:
     std::int64_t m_emittedNs = 0;
 };
 
-void AppendLine(std::string& out, const char* format, auto... values) {
-    char line[256];
-    std::snprintf(line, sizeof line, format, values...);
-    out += line;
+/// Appends one printf-formatted line; the compiler checks each call's format against its values.
+__attribute__((format(printf, 2, 3))) void AppendLine(std::string& out, const char* format, ...) {
+    std::va_list values;
+    va_start(values, format);
+    std::va_list again;
+    va_copy(again, values);
+    const int length = std::vsnprintf(nullptr, 0, format, values);
+    va_end(values);
+    if (length > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(out.data() + at, static_cast<std::size_t>(length) + 1, format, again);
+        out.resize(at + static_cast<std::size_t>(length));
+    }
+    va_end(again);
     out += '\n';
 }
 

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config lld
+  clang libclang-rt-14-dev  # the fuzz preset: libFuzzer and the sanitizers with Clang
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libsimdjson-dev
   libutf8proc-dev libidn2-dev locales-all

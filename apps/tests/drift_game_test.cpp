@@ -243,12 +243,25 @@ int PrintedNumber(const std::string& out, const std::string& label) {
     return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + label.size());
 }
 
+/// The game seconds a printed race phase lasted ("  1 GameIntro  at 0.333 for 0.333"), or -1
+/// when the report has no such phase.
+double PrintedPhaseSeconds(const std::string& out, const std::string& phase) {
+    const std::size_t at = out.find(" " + phase + " ");
+    if (at == std::string::npos) return -1.0;
+    const std::size_t lasted = out.find(" for ", at);
+    const std::size_t end = out.find('\n', at);
+    return lasted == std::string::npos || lasted > end ? -1.0 : std::atof(out.c_str() + lasted + 5);
+}
+
 // The whole way of a key: from a file into SDL's queue, through the window's driver and the
-// SDL input back-end to the input hub, the keyboard back-end and the player's car.
+// SDL input back-end to the input hub, the keyboard back-end and the player's car. The frames
+// follow the wall clock, so nothing here depends on when they come: the gas is held from the
+// start to the result, and the intro's length is only bounded (a frame's game time is capped;
+// the fly-by itself lasts ten seconds a point).
 TEST_F(DriftGameTest, KeysFromAScriptDriveThePlayersRaceToItsResultAndEscapeThenQuits) {
     std::ofstream(Path("keys.txt")) << kSkipTheIntro
                                     << "go+0 press Up\n"
-                                       "go+3 release Up\n"
+                                       "results+0 release Up\n"
                                        "results+0.5 press Escape\n"
                                        "results+0.7 release Escape\n";
 
@@ -262,7 +275,9 @@ TEST_F(DriftGameTest, KeysFromAScriptDriveThePlayersRaceToItsResultAndEscapeThen
     EXPECT_THAT(run.out, HasSubstr(", driven by the player, wall clock\n"));
     EXPECT_THAT(run.out, HasSubstr("end:       Game Time Up\n"));
     EXPECT_THAT(run.out, HasSubstr("results:   loaded (scene \"race_results\" active)\n"));
-    EXPECT_THAT(run.out, HasSubstr("   1 GameIntro          at     0.333 for     0.333\n")) << "skipped at once";
+    const double intro = PrintedPhaseSeconds(run.out, "GameIntro");
+    EXPECT_GE(intro, 0.0) << run.out;
+    EXPECT_LT(intro, 2.0) << "skipped at once";
     EXPECT_GT(PrintedNumber(run.out, "SESSION.STAT.TOP_SPEED = "), 20) << "the up arrow drove the car";
     EXPECT_THAT(run.out, HasSubstr("log:       0 errors"));
     EXPECT_THAT(run.out, ::testing::EndsWith("Escape (or closing the window) quits.\n"));
@@ -319,18 +334,40 @@ INSTANTIATE_TEST_SUITE_P(
                                     "\": line 2: unknown key \"Turbo\" (SDL's key names"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A folder below a regular file cannot be made, not even by root (the tests run as root).
-TEST_F(DriftGameTest, AFolderThatCannotBeWrittenEndsWithNothingSavedAndAFailure) {
-    std::ofstream(Path("blocker")) << "a file, not a folder";
+struct UnwritableFolderCase {
+    const char* name;
+    /// The command line after --data-dir blocker/saves.
+    std::vector<std::string> args;
+    /// What the run printed before it found that nothing was saved.
+    const char* printed;
+    friend void PrintTo(const UnwritableFolderCase& c, std::ostream* out) { *out << c.name; }
+};
 
-    const ProgramRun run = Game({"--data-dir", "blocker/saves"});
+class UnwritableDataFolder : public DriftGameTest, public ::testing::WithParamInterface<UnwritableFolderCase> {};
+
+// A folder below a regular file cannot be made, not even by root (the tests run as root).
+TEST_P(UnwritableDataFolder, EndsWithNothingSavedAndAFailure) {
+    std::ofstream(Path("blocker")) << "a file, not a folder";
+    std::vector<std::string> args = {"--data-dir", "blocker/saves"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+
+    const ProgramRun run = Game(args);
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.out, HasSubstr("profile:"));
+    EXPECT_THAT(run.out, HasSubstr(GetParam().printed));
     EXPECT_THAT(run.err, HasSubstr("drift_game: nothing could be saved: \"" + Path("blocker/saves") +
                                    "\" is not a folder the game can write"));
     // The message comes last, after the store's own warnings.
     EXPECT_THAT(run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1), HasSubstr("nothing could be saved"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DriftGame, UnwritableDataFolder,
+    ::testing::Values(UnwritableFolderCase{"StartUp", {}, "profile:"},
+                      // The race itself reaches its results; only the save fails.
+                      UnwritableFolderCase{"Race",
+                                           {"--race", "japan3", "--race-time", "3", "--headless"},
+                                           "results:   loaded (scene \"race_results\" active)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -655,10 +655,14 @@ TEST_F(OpenAlAudioTest, SamplesThatAreNotNumbersPlayAsSilenceAfterOneWarning) {
     samples[1] = std::numeric_limits<float>::infinity();
     WriteResource("Audio/broken.wav", WaveFile(1, samples));
     AudioSource* source = Source(Resources::Load<AudioClip>("Audio/broken"));
-    source->SetLoop(true); // the device reads the clip once; the warning comes once
-    source->Play();
-    PlayFor(0.15);
-    source->Stop();
+    // Played out twice, as fast as the device plays (not for a span of the wall clock, which a
+    // busy machine gives the writer less of): the device reads the clip once, so the warning
+    // comes once.
+    for (int play = 0; play < 2; ++play) {
+        source->Play();
+        PlayOut();
+        source->Stop();
+    }
     const Recording r = Close();
 
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
@@ -666,7 +670,8 @@ TEST_F(OpenAlAudioTest, SamplesThatAreNotNumbersPlayAsSilenceAfterOneWarning) {
     bool finite = true;
     for (float v : r.left) finite = finite && std::isfinite(v);
     EXPECT_TRUE(finite);
-    EXPECT_GT(Sounding(r.left).size(), static_cast<std::size_t>(0.1 * kRate)); // the rest plays
+    // The rest plays, both times: all but one sample in seven, less the device's ramps.
+    EXPECT_GT(Sounding(r.left).size(), static_cast<std::size_t>(2 * 0.8 * 0.1 * kRate));
 }
 
 TEST_F(OpenAlAudioTest, APlaceholderPlaysSilentlyWithItsTimeRunning) {

@@ -6,6 +6,7 @@
 #include "race/maskMapController.h"
 #include "ui/AlignAfterLabel.h"
 #include "vehicle/ComboController.h"
+#include "vehicle/DamageController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/SpriteText.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,42 @@ constexpr float kScoreCaptionWidth = 2.0f;
 /// The shader of the HUD's texts and of the map's mask.
 constexpr const char* kTextShader = "UI/Text";
 constexpr const char* kMaskShader = "UI/MaskMap";
+constexpr const char* kMultiplierCaption = "TEXT_MULTIPLIERTEXT";
+constexpr const char* kMultiplierValue = "TEXT_MULTIPLIER";
+
+/// The labels below the root itself, in the middle of the view: x, and y down from the view's top.
+struct RootLabel {
+    const char* name;
+    float x;
+    float belowTop;
+    float width;
+};
+constexpr RootLabel kRootLabels[] = {
+    {"HUD_MESSAGESDRIFT", 0.0f, 2.5f, kMiddleWidth},   {"HUD_MESSAGESRED", 0.0f, 4.0f, kMiddleWidth},
+    {"TEXT_CURRENT_SCORE", 0.0f, 1.5f, kMiddleWidth},  {"TEXT_CURRENT_SCORE_PTS", 2.5f, 1.5f, kScoreCaptionWidth},
+    {"TEXT_TOTAL_SCORE", 0.0f, 0.7f, kMiddleWidth},
+};
+
+/// The objects placed against the left (-1) or right (+1) edge of the view.
+struct EdgeObject {
+    const char* name;
+    float side;
+};
+constexpr EdgeObject kEdgeObjects[] = {
+    {DamageController::DAMAGEBAR_NAME, -1.0f},
+    {"LEFT_TEXT_GROUP", -1.0f},
+    {"RIGHT_TEXT_GROUP", 1.0f},
+    {"HUD_MINIMAP", 1.0f},
+};
+
+/// Keeps its box's world width when the width ratio goes from `from` to `to`.
+void KeepBoxWidth(engine::SpriteText& label, float from, float to) {
+    label.SetMaxWidth(label.MaxWidth() * from / to);
+    if (auto* controller = label.GetComponent<VxTextController>()) controller->UpdateText();
+}
+
+/// A width ratio to divide by: 1 for one that is not above 0.
+float UsableRatio(float ratio) { return ratio > 0.0f ? ratio : 1.0f; }
 
 GameObject* Child(GameObject& parent, const char* name, const Vector3& localPosition) {
     GameObject* child = GameObject::Create(name);
@@ -68,8 +106,7 @@ engine::SpriteText* Label(GameObject& parent, const char* name, const Vector3& l
     text->SetAnchor(anchor);
     // The controller widens a box by the screen's width ratio; the display places its labels
     // for the screen it is built on, so the box is given in the units that make it `width`.
-    const float ratio = CONST::WIDTH_RATIO > 0.0f ? CONST::WIDTH_RATIO : 1.0f;
-    text->SetMaxWidth(width / ratio);
+    text->SetMaxWidth(width / UsableRatio(CONST::WIDTH_RATIO));
     text->SetMaxHeight(kOneLine);
     GiveOwnMaterial(*object, kTextShader);
     auto* mesh = object->AddComponent<engine::TextMesh>();
@@ -95,8 +132,8 @@ void BuildGroup(GameObject& root, const char* name, const Vector3& localPosition
     if (Has(root, name)) return;
     GameObject* group = Child(root, name, localPosition);
     for (const char* bonus : ComboController::c_arBonusTextNames) Label(*group, bonus, Vector3::zero, kGroupWidth);
-    engine::SpriteText* caption = Label(*group, "TEXT_MULTIPLIERTEXT", Vector3(0.0f, 1.2f, 0.0f), kMultiplierCaptionWidth);
-    engine::SpriteText* value = Label(*group, "TEXT_MULTIPLIER", Vector3(0.0f, 1.2f, 0.0f), kMultiplierValueWidth);
+    engine::SpriteText* caption = Label(*group, kMultiplierCaption, Vector3(0.0f, 1.2f, 0.0f), kMultiplierCaptionWidth);
+    engine::SpriteText* value = Label(*group, kMultiplierValue, Vector3(0.0f, 1.2f, 0.0f), kMultiplierValueWidth);
     auto* align = value->GetGameObject()->AddComponent<AlignAfterLabel>();
     align->referenceLabel = caption;
     align->offset = kMultiplierGap;
@@ -122,23 +159,43 @@ void HUDComboLayout::Build(GameObject& root, const engine::Camera& camera, Combo
     const float halfWidth = halfHeight * camera.Aspect();
     BuildGroup(root, "LEFT_TEXT_GROUP", Vector3(-halfWidth + 1.0f, 1.5f, 0.0f));
     BuildGroup(root, "RIGHT_TEXT_GROUP", Vector3(halfWidth - 1.0f - kGroupWidth, 1.5f, 0.0f));
-    struct RootLabel {
-        const char* name;
-        Vector3 position;
-        float width;
-    };
-    const RootLabel labels[] = {
-        {"HUD_MESSAGESDRIFT", {0.0f, halfHeight - 2.5f, 0.0f}, kMiddleWidth},
-        {"HUD_MESSAGESRED", {0.0f, halfHeight - 4.0f, 0.0f}, kMiddleWidth},
-        {"TEXT_CURRENT_SCORE", {0.0f, halfHeight - 1.5f, 0.0f}, kMiddleWidth},
-        {"TEXT_CURRENT_SCORE_PTS", {2.5f, halfHeight - 1.5f, 0.0f}, kScoreCaptionWidth},
-        {"TEXT_TOTAL_SCORE", {0.0f, halfHeight - 0.7f, 0.0f}, kMiddleWidth},
-    };
-    for (const RootLabel& label : labels)
-        if (!Has(root, label.name)) Label(root, label.name, label.position, label.width, engine::SpriteAnchor::MiddleCenter);
+    for (const RootLabel& label : kRootLabels)
+        if (!Has(root, label.name))
+            Label(root, label.name, Vector3(label.x, halfHeight - label.belowTop, 0.0f), label.width,
+                  engine::SpriteAnchor::MiddleCenter);
     if (!Has(root, "HUD_DRIFT_COMBO")) SpriteObject(root, "HUD_DRIFT_COMBO", {-2.0f, halfHeight - 2.5f, 0.0f}, 0.8f, 0.8f);
     BuildMinimap(root, halfWidth, halfHeight);
 
     if (combo) combo->InitUIElements(&root);
     if (!root.GetComponent<maskMapController>()) root.AddComponent<maskMapController>();
+}
+
+HUDComboLayout::View HUDComboLayout::ViewOf(const engine::Camera& camera) {
+    return View{camera.OrthographicSize() * camera.Aspect(), CONST::WIDTH_RATIO};
+}
+
+HUDComboLayout::View HUDComboLayout::FollowView(GameObject& root, const engine::Camera& camera, const View& from,
+                                                ComboController* combo) {
+    const View now = ViewOf(camera);
+    // Each edge moves by the change of the half width; the middle stays at the camera's axis.
+    const float edgeMove = now.halfWidth - from.halfWidth;
+    for (const EdgeObject& edge : kEdgeObjects) {
+        if (GameObject* object = GameUtil::FindChildByName(&root, edge.name)) {
+            engine::Transform* transform = object->GetTransform();
+            transform->SetPosition(transform->Position() + Vector3(edge.side * edgeMove, 0.0f, 0.0f));
+        }
+    }
+    const float fromRatio = UsableRatio(from.widthRatio), toRatio = UsableRatio(now.widthRatio);
+    if (fromRatio != toRatio) {
+        std::vector<const char*> names(ComboController::c_arBonusTextNames.begin(),
+                                       ComboController::c_arBonusTextNames.end());
+        names.push_back(kMultiplierCaption);
+        names.push_back(kMultiplierValue);
+        for (const RootLabel& label : kRootLabels) names.push_back(label.name);
+        for (const char* name : names)
+            for (GameObject* object : GameUtil::FindChildrenByName(&root, name, true))
+                if (auto* label = object->GetComponent<engine::SpriteText>()) KeepBoxWidth(*label, fromRatio, toRatio);
+    }
+    if (combo) combo->FollowGroups();
+    return now;
 }

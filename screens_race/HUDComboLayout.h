@@ -34,4 +34,20 @@ namespace HUDComboLayout {
 /// root unless it has one.
 void Build(engine::GameObject& root, const engine::Camera& camera, ComboController* combo);
 
+/// What a layout is placed for: half the view's width (world units) and the screen's width
+/// ratio (CONST::WIDTH_RATIO), which the text controllers widen the label boxes by.
+struct View {
+    float halfWidth = 0.0f;
+    float widthRatio = 1.0f;
+};
+/// `camera`'s view now, with the current width ratio.
+View ViewOf(const engine::Camera& camera);
+
+/// The display below `root`, placed for `from`, follows `camera`'s view now: the objects placed
+/// against the view's left edge (the damage bar, "LEFT_TEXT_GROUP") or right edge
+/// ("RIGHT_TEXT_GROUP", "HUD_MINIMAP") keep their distance to it, the middle labels stay
+/// where they are, the labels' boxes keep their world width at the new width ratio, and
+/// `combo`'s sliders follow their groups (none: no scorer). Returns the view it is placed for now.
+View FollowView(engine::GameObject& root, const engine::Camera& camera, const View& from, ComboController* combo);
+
 } // namespace HUDComboLayout

@@ -1,9 +1,11 @@
 #include "screens_race/HUDController.h"
 
 #include "devtools/CHEATS.h"
+#include "foundation/CONST.h"
 #include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameManager.h"
 #include "foundation/Language.h"
+#include "foundation/VxCore.h"
 #include "input/HandbrakeController.h"
 #include "input/PedalController.h"
 #include "input/SteeringWheelController.h"
@@ -12,7 +14,6 @@
 #include "input/VxInput.h"
 #include "race/GameController.h"
 #include "race/Timer.h"
-#include "screens_race/HUDComboLayout.h"
 #include "screens_race/HUDTouchLayout.h"
 #include "screens_race/PauseMenuController.h"
 #include "screens_race/RaceMessage.h"
@@ -105,6 +106,7 @@ void HUDController::Initialize() {
         UIEditModeHandler::AddToDisplay(root);
         BuildDamageBar(root, *camera);
         HUDComboLayout::Build(root, *camera, m_comboContoller.Get());
+        m_layoutView = HUDComboLayout::ViewOf(*camera);
     } else {
         engine::Log::Error("HUDController.Initialize: no UI camera could be made; the touch controls find no layout "
                            "objects and stay hidden.",
@@ -168,6 +170,11 @@ void HUDController::Update() {
 }
 
 void HUDController::OnEnable() {
+    VxCore::Instance().onScreenResize.Bind(this, &HUDController::OnScreenResize);
+    // A resize while the display was off is caught up now.
+    if (const engine::Camera* camera = uiCamera.Get();
+        isInit && camera && HUDComboLayout::ViewOf(*camera).halfWidth != m_layoutView.halfWidth)
+        OnScreenResize();
     // The hub is made before any scene object; only tools and tests run a display without it.
     if (!VxInput::INSTANCE.Get()) return;
     VxInput::BindSelectEvent(this, &HUDController::OnCameraChange);
@@ -175,8 +182,17 @@ void HUDController::OnEnable() {
 }
 
 void HUDController::OnDisable() {
+    VxCore::Instance().onScreenResize.Unbind(this, &HUDController::OnScreenResize);
     VxInput::UnbindSelectEvent(this, &HUDController::OnCameraChange);
     VxInput::UnbindDeviceBackEvent(this, &HUDController::DoPause);
+}
+
+void HUDController::OnScreenResize() {
+    const engine::Camera* camera = uiCamera.Get();
+    if (!isInit || !camera) return;
+    // The layout's label boxes are given against the width ratio; it must be the new one.
+    CONST::RefreshScreenRatio();
+    m_layoutView = HUDComboLayout::FollowView(*GetGameObject(), *camera, m_layoutView, m_comboContoller.Get());
 }
 
 void HUDController::OnApplicationFocus(bool focused) {

@@ -6,6 +6,7 @@
 // way of pausing and resuming the race. Main thread only.
 
 #include "race/QvEvent.h"
+#include "screens_race/HUDComboLayout.h"
 #include "ui/UIBase.h"
 
 #include "engine/core/Handle.h"
@@ -58,11 +59,18 @@ public:
     /// and, while paused, a release of the pause key (Action4) as a pause request; then the
     /// pause touch area's set-up (once) and a pending pause request (PauseGame).
     void Update() override;
-    /// Binds the input hub's Select event to OnCameraChange and its device-back event to
-    /// DoPause; without a hub (tools, tests) nothing is bound.
+    /// Binds VxCore's onScreenResize to OnScreenResize (and catches up with a view width
+    /// changed while the display was off), and the input hub's Select event to OnCameraChange
+    /// and its device-back event to DoPause; without a hub (tools, tests) those two are not
+    /// bound.
     void OnEnable() override;
-    /// Unbinds both.
+    /// Unbinds all three.
     void OnDisable() override;
+    /// The screen size changed: once initialised, the width ratio is refreshed and the
+    /// display's layout follows the UI camera's view (HUDComboLayout::FollowView): what is
+    /// placed against the left or right edge keeps its distance to it, the combo labels slide
+    /// to their groups' new places.
+    void OnScreenResize();
     /// Losing the focus while the race runs asks for a pause.
     void OnApplicationFocus(bool focused) override;
 
@@ -188,6 +196,8 @@ public:
     bool pauseTouchAreaInit = false;
 
 private:
+    /// The view the display's layout is placed for.
+    HUDComboLayout::View m_layoutView;
     int m_speed = 0;
     float m_angle = 0.0f;
     bool m_wrongWay = false;

@@ -679,3 +679,19 @@ void ComboController::SyncHandChange() {
         slider.SetState(ComboSlider::eState::None);
     });
 }
+
+void ComboController::FollowGroups() {
+    const std::array<engine::GameObject*, 2> groups = {m_leftBonusMsgRoot.Get(), m_rightBonusMsgRoot.Get()};
+    const std::array<engine::Vector3*, 2> places = {&m_initLeftPosition, &m_initRightPosition};
+    for (std::size_t s = 0; s < 2; ++s) {
+        if (!groups[s]) continue;
+        const engine::Vector3 now = groups[s]->GetTransform()->Position();
+        const engine::Vector3 shift = now - *places[s];
+        *places[s] = now;
+        // The caption before the value that is aligned after it.
+        if (m_csMultiplierString[s]) m_csMultiplierString[s]->FollowPlace(shift);
+        if (m_csMultiplier[s]) m_csMultiplier[s]->FollowPlace(shift);
+        for (std::optional<ComboSlider>& slider : m_arComboSliders[s])
+            if (slider) slider->FollowPlace(shift);
+    }
+}

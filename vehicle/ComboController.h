@@ -196,6 +196,10 @@ public:
     /// 2000 units off screen and puts all ten sliders in None. At set-up and after every
     /// change of the layout.
     void SyncHandChange();
+    /// The display moved its label groups (for a new view width): the sliders of each side
+    /// move their places by their group's move since the set-up or the last call, so that no
+    /// label slides back to where its group was.
+    void FollowGroups();
 
     /// Speed bonus points at display speed `displaySpeed`: 0 below 60, rising linearly to 12
     /// at 90 and above.
@@ -255,7 +259,7 @@ public:
     /// Longest banked drift and total length of banked drifts, real seconds.
     float m_longestDrift = 0.0f;
     float m_totalDrift = 0.0f;
-    /// The label groups and their world positions at set-up.
+    /// The label groups and their world positions at set-up, or at the last FollowGroups.
     engine::Vector3 m_initLeftPosition;
     engine::Vector3 m_initRightPosition;
     engine::Handle<engine::GameObject> m_leftBonusMsgRoot;

@@ -66,6 +66,20 @@ engine::Vector3 ComboSlider::GetNonePosition() const {
     return m_initPosition + outwards + m_forcedOffset;
 }
 
+void ComboSlider::FollowPlace(const engine::Vector3& shift) {
+    m_initPosition += shift;
+    m_initRatio = CONST::WIDTH_RATIO;
+    if (m_state == eState::SlidingIn) return;
+    if (!m_canSlide && m_slidingEffect) {
+        RepositionAlignAfterLabel();
+    } else if (m_state == eState::None && m_slidingEffect) {
+        MoveTo(GetNonePosition());
+    } else {
+        // Where InitActive puts a sliding label, and InitNone one without the effect.
+        MoveTo(m_initPosition + m_forcedOffset);
+    }
+}
+
 void ComboSlider::RepositionAlignAfterLabel() {
     if (AlignAfterLabel* align = m_align.Get()) align->Reposition();
 }

@@ -59,6 +59,12 @@ public:
     /// The off-screen place: the label's place plus 2 x s_maxWidth outwards, plus the forced
     /// offset.
     engine::Vector3 GetNonePosition() const;
+    /// The label's place on screen moved by `shift` (its display re-placed it for a new view
+    /// width): the slide and the resting place move with it, the width-ratio stretch starts
+    /// again from the current ratio (the shift already fits the new view), and a label in None,
+    /// Active or Fade is put at once where its state keeps it; a slide in takes the new place
+    /// from its next step.
+    void FollowPlace(const engine::Vector3& shift);
     /// Asks the label's AlignAfterLabel, if any, to place it after its reference label.
     void RepositionAlignAfterLabel();
     /// The label's colour: its text, "_Color" of its renderer's shared material (each combo

@@ -1,7 +1,11 @@
 #include "screens_race/HUDComboLayout.h"
 
+#include "content/eDeviceClassQvn.h"
+#include "foundation/CONST.h"
+#include "foundation/GAME_SETTINGS.h"
 #include "foundation/GameUtil.h"
 #include "foundation/Language.h"
+#include "foundation/VxCore.h"
 #include "foundation/VxTextController.h"
 #include "foundation/testing/GameTest.h"
 #include "race/maskMapController.h"
@@ -16,6 +20,7 @@
 #include "engine/data/Application.h"
 #include "engine/data/Material.h"
 #include "engine/data/Resources.h"
+#include "engine/data/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
@@ -25,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -245,6 +251,158 @@ TEST_F(HUDComboLayoutTest, ObjectsTheDisplayAlreadyHoldsAreKeptNotBuiltAgain) {
     EXPECT_EQ(GameUtil::FindChildrenByName(display, "HUD_MESSAGESDRIFT", true).size(), 1u);
     EXPECT_EQ(combo->TxtDrift(), caption);
     EXPECT_EQ(display->GetComponents<maskMapController>().size(), 1u);
+}
+
+/// A display built on a 16:9 window whose window is then resized; the combo labels slide.
+class HUDResizeTest : public HUDLabelsTest {
+protected:
+    void SetUp() override {
+        HUDLabelsTest::SetUp();
+        engine::Screen::SetResolution(1280, 720);
+        CONST::RefreshScreenRatio();
+        CONST::DEVICE_CLASS = eDeviceClassQvn::AndroidFastLargeDevice;
+    }
+    void TearDown() override {
+        HUDLabelsTest::TearDown();
+        engine::Screen::ResetForTesting();
+    }
+    /// The window resized as the desktop reports it: the new size, then the core's event.
+    static void Resize(int width, int height) {
+        engine::Screen::SetResolution(width, height);
+        VxCore::Instance().ForceResize();
+    }
+    float HalfWidth() const {
+        const engine::Camera& camera = *hud->uiCamera.Get();
+        return camera.OrthographicSize() * camera.Aspect();
+    }
+    /// What is placed against a view edge, with the edge (-1 left, +1 right).
+    struct EdgeObject {
+        const char* name;
+        float side;
+    };
+    static constexpr EdgeObject kEdgeObjects[] = {
+        {DamageController::DAMAGEBAR_NAME, -1.0f},
+        {"LEFT_TEXT_GROUP", -1.0f},
+        {"RIGHT_TEXT_GROUP", 1.0f},
+        {"HUD_MINIMAP", 1.0f},
+    };
+    float MarginOf(const EdgeObject& edge) const {
+        const float x = Find(edge.name)->GetTransform()->Position().x;
+        return edge.side < 0.0f ? x + HalfWidth() : HalfWidth() - x;
+    }
+    /// The sliders of the side the hand layout shows (the other side waits far off).
+    std::vector<ComboSlider*> ShownSliders() {
+        std::vector<ComboSlider*> shown;
+        for (std::size_t side = 0; side < 2; ++side) {
+            for (auto& slider : combo->m_arComboSliders[side])
+                if (slider && slider->ForcedOffset().x == 0.0f) shown.push_back(&*slider);
+            if (auto& caption = combo->m_csMultiplierString[side]; caption && caption->ForcedOffset().x == 0.0f)
+                shown.push_back(&*caption);
+        }
+        return shown;
+    }
+    GameObject* GroupOf(const ComboSlider& slider) const {
+        return Find(slider.Side() == ComboSlider::eSide::Left ? "LEFT_TEXT_GROUP" : "RIGHT_TEXT_GROUP");
+    }
+    /// Slides the label in until it rests, and gives where it rests from its group.
+    engine::Vector3 SlideIn(ComboSlider& slider) {
+        slider.SetState(ComboSlider::eState::None);
+        slider.SetState(ComboSlider::eState::SlidingIn);
+        for (int i = 0; i < 50 && slider.State() != ComboSlider::eState::Active; ++i) {
+            Frame(0.05);
+            slider.Update();
+        }
+        EXPECT_EQ(slider.State(), ComboSlider::eState::Active);
+        return slider.Text()->GetTransform()->Position() - GroupOf(slider)->GetTransform()->Position();
+    }
+};
+
+// The windows a display is resized to in turn, from its 16:9 start.
+struct WindowSize {
+    const char* name;
+    int width;
+    int height;
+};
+constexpr WindowSize kResizes[] = {
+    {"4:3", 960, 720}, {"21:9", 1680, 720}, {"taller 4:3", 1280, 960}, {"16:9 again", 1280, 720}};
+
+TEST_F(HUDResizeTest, AfterAResizeWhatIsPlacedAgainstAnEdgeKeepsItsMarginAndEveryLabelStaysInTheView) {
+    hud->Initialize();
+    std::vector<float> margins;
+    for (const EdgeObject& edge : kEdgeObjects) {
+        ASSERT_NE(Find(edge.name), nullptr) << edge.name;
+        margins.push_back(MarginOf(edge));
+    }
+    const float middle = Find("TEXT_TOTAL_SCORE")->GetTransform()->Position().x;
+    combo->m_txtCurrentScore->SetText("123,456");
+    for (const WindowSize& size : kResizes) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        ASSERT_NEAR(HalfWidth(), 10.0f * size.width / size.height, 1e-4f) << "the UI camera follows the window";
+        for (std::size_t i = 0; i < std::size(kEdgeObjects); ++i) {
+            SCOPED_TRACE(kEdgeObjects[i].name);
+            EXPECT_NEAR(MarginOf(kEdgeObjects[i]), margins[i], 1e-4f);
+        }
+        for (const char* name : {DamageController::DAMAGEBAR_NAME, "MM_CONTAINER"}) {
+            const engine::Sprite* sprite = Find(name)->GetComponent<engine::Sprite>();
+            const float x = sprite->GetTransform()->Position().x;
+            EXPECT_GE(x - sprite->Width() / 2.0f, -HalfWidth()) << name;
+            EXPECT_LE(x + sprite->Width() / 2.0f, HalfWidth()) << name;
+        }
+        EXPECT_FLOAT_EQ(Find("TEXT_TOTAL_SCORE")->GetTransform()->Position().x, middle) << "the middle stays";
+        for (const DisplayLabel& name : kLabels) {
+            SCOPED_TRACE(std::string(name.group) + "/" + name.name);
+            engine::SpriteText* label = LabelOf(name);
+            ASSERT_NE(label, nullptr);
+            ExpectInItsBox(name, *label);
+        }
+    }
+}
+
+TEST_F(HUDResizeTest, ADisplaySwitchedOffThroughAResizeFollowsTheViewWhenSwitchedOnAgain) {
+    hud->Initialize();
+    const EdgeObject& map = kEdgeObjects[3];
+    const float margin = MarginOf(map);
+    hud->SetEnabled(false);
+    Resize(960, 720);
+    hud->SetEnabled(true);
+    EXPECT_NEAR(MarginOf(map), margin, 1e-4f);
+    Resize(960, 720);
+    EXPECT_NEAR(MarginOf(map), margin, 1e-4f) << "a second notice of the same size moves nothing";
+}
+
+TEST_F(HUDResizeTest, AfterAResizeTheComboLabelsSlideInToTheirGroupsNewPlace) {
+    for (const eHUDLayout layout : {eHUDLayout::layout_left, eHUDLayout::layout_right}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        GAME_SETTINGS::SetHUDLayout(layout);
+        if (!hud->isInit) hud->Initialize();
+        combo->SyncHandChange();
+        const std::vector<ComboSlider*> shown = ShownSliders();
+        ASSERT_EQ(shown.size(), 4u) << "three bonus labels and the multiplier caption";
+        std::vector<engine::Vector3> places;
+        for (ComboSlider* slider : shown) places.push_back(SlideIn(*slider));
+        for (const WindowSize& size : kResizes) {
+            SCOPED_TRACE(size.name);
+            // One label rests on screen through the resize, the others wait off screen.
+            shown.front()->SetState(ComboSlider::eState::Active);
+            for (std::size_t i = 1; i < shown.size(); ++i) shown[i]->SetState(ComboSlider::eState::None);
+            Resize(size.width, size.height);
+            const engine::Vector3 resting =
+                shown.front()->Text()->GetTransform()->Position() - GroupOf(*shown.front())->GetTransform()->Position();
+            EXPECT_NEAR(resting.x, places.front().x, 1e-4f) << "a shown label moves with its group";
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                SCOPED_TRACE(shown[i]->Text()->GetGameObject()->GetName());
+                if (i > 0) {
+                    const float waiting = shown[i]->Text()->GetTransform()->Position().x;
+                    const float outwards = shown[i]->Side() == ComboSlider::eSide::Left ? -1.0f : 1.0f;
+                    EXPECT_GT(outwards * waiting, HalfWidth()) << "it waits beyond its edge";
+                }
+                const engine::Vector3 place = SlideIn(*shown[i]);
+                EXPECT_NEAR(place.x, places[i].x, 1e-4f);
+                EXPECT_NEAR(place.y, places[i].y, 1e-4f);
+            }
+        }
+    }
 }
 
 } // namespace HUDComboLayout_test

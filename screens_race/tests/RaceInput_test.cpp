@@ -23,6 +23,7 @@
 #include "screens_race/PauseMenuController.h"
 #include "ui/PopUpController.h"
 #include "ui/UISoundController.h"
+#include "vehicle/ComboController.h"
 #include "vehicle/carController.h"
 
 #include "engine/core/GameObject.h"
@@ -373,6 +374,45 @@ TEST_F(TrackInputTest, AfterAWindowResizeTheMouseWorksTheGasPedalWhereItIsDrawn)
     EXPECT_GT(car->MySpeed(), 5.0f) << "the gas pedal under the mouse";
     input.ReleaseMouseButton(0);
     Frame(kFrameReal);
+}
+
+// The race's display follows the window too: the damage bar keeps its place by the left edge
+// and the track map and the combo label group on screen theirs by the edge they are placed
+// against; the labels wait beyond that edge for their next slide.
+TEST_F(TrackInputTest, AfterAWindowResizeTheDisplayKeepsItsDistanceToTheEdgesOfTheNewView) {
+    struct ScreenBack {
+        ~ScreenBack() { engine::Screen::ResetForTesting(); }
+    } screenBack;
+    StartRace();
+    const engine::Camera* camera = hud->uiCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    const auto halfWidth = [camera] { return camera->OrthographicSize() * camera->Aspect(); };
+    const engine::Transform* display = hud->GetGameObject()->GetTransform();
+    const auto x = [display](const char* name) { return display->Find(name)->Position().x; };
+    ASSERT_NE(display->Find("HUD_DAMAGEBAR"), nullptr);
+    ASSERT_NE(display->Find("HUD_MINIMAP"), nullptr);
+    const float bar = x("HUD_DAMAGEBAR") + halfWidth(), map = halfWidth() - x("HUD_MINIMAP");
+    ComboController* combo = hud->m_comboContoller.Get();
+    ASSERT_NE(combo, nullptr);
+    // The hand layout shows one group; its sliders wait with no extra offset.
+    const bool rightShown = combo->m_arComboSliders[1][0]->ForcedOffset().x == 0.0f;
+    const char* shownGroup = rightShown ? "RIGHT_TEXT_GROUP" : "LEFT_TEXT_GROUP";
+    const auto groupMargin = [&] { return rightShown ? halfWidth() - x(shownGroup) : x(shownGroup) + halfWidth(); };
+    const float group = groupMargin();
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{960, 720}, Size{1680, 720}}) {
+        SCOPED_TRACE(size.width);
+        engine::Screen::SetResolution(size.width, size.height);
+        Frame(kFrameReal);
+        ASSERT_NEAR(halfWidth(), 10.0f * static_cast<float>(size.width) / static_cast<float>(size.height), 1e-4f);
+        EXPECT_NEAR(x("HUD_DAMAGEBAR") + halfWidth(), bar, 1e-4f);
+        EXPECT_NEAR(halfWidth() - x("HUD_MINIMAP"), map, 1e-4f);
+        EXPECT_NEAR(groupMargin(), group, 1e-4f);
+        const ComboSlider& speed = *combo->m_arComboSliders[rightShown ? 1 : 0][0];
+        EXPECT_GT((rightShown ? 1.0f : -1.0f) * speed.GetNonePosition().x, halfWidth()) << "waits beyond the edge";
+    }
 }
 
 // The paused race's position mode: the gas pedal dragged with the desktop mouse stays where it

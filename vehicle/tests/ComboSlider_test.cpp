@@ -124,6 +124,49 @@ TEST_F(ComboSliderTest, AScreenWidenedAfterConstructionStretchesTheSlideAndTheRe
     EXPECT_NEAR(At().x, 7.5f, 1e-4f);
 }
 
+TEST_F(ComboSliderTest, APlaceMovedAfterAResizeIsWhereTheLabelRestsWaitsAndSlidesToWithoutAStaleStretch) {
+    // The display moved the label's place 3 units in for a narrower screen, whose width ratio
+    // is already the new one.
+    struct Case {
+        const char* name;
+        bool sliding;
+        eState state;     // the label's state at the move
+        float awayFactor; // where it is put at once: the new place plus this x 2 x the widest label
+    };
+    const Case cases[] = {
+        {"waiting", true, eState::None, 1.0f},
+        {"shown", true, eState::Active, 0.0f},
+        {"fading", true, eState::Fade, 0.0f},
+        {"shown in place", false, eState::Active, 0.0f},
+    };
+    const Vector3 shift(-3.0f, 0.0f, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CONST::WIDTH_RATIO = 1.0f;
+        ComboSlider::ResetForTesting();
+        ComboSlider& s = Make(c.sliding, eSide::Right);
+        const float away = 2.0f * label->TotalWidth();
+        s.SetState(eState::None);
+        if (c.state != eState::None) s.SetState(eState::SlidingIn);
+        Steps(25);
+        if (c.state == eState::Fade) s.SetState(eState::Fade);
+        CONST::WIDTH_RATIO = 0.8f;
+        s.FollowPlace(shift);
+        EXPECT_NEAR(At().x, 2.0f + c.awayFactor * away, 1e-4f);
+        EXPECT_NEAR(At().y, 1.0f, 1e-4f);
+
+        s.SetState(eState::None);
+        if (c.sliding) {
+            EXPECT_NEAR(At().x, 2.0f + away, 1e-4f) << "it waits beyond the new place";
+        }
+        s.SetState(eState::SlidingIn);
+        Steps(25);
+        EXPECT_EQ(s.State(), eState::Active);
+        EXPECT_NEAR(At().x, 2.0f, 1e-4f) << "not stretched again by the ratio change";
+        engine::Object::DestroyImmediate(label->GetGameObject());
+    }
+}
+
 TEST_F(ComboSliderTest, WithoutTheSlidingEffectALabelAppearsAndVanishesInPlace) {
     ComboSlider& s = Make(false, eSide::Right);
     s.SetForcedOffset({2000.0f, 0.0f, 0.0f});

@@ -366,7 +366,8 @@ private:
 
         Material("car_shadow", QUALITY_SPECS::GetShadowShader());
         Material("cone_light", "Tolmek/Lights/Follow", "Textures/Cars/" + RaceFolder(TextureType::lights) + "/Cone_light");
-        Material("skidmarks", "Standard");
+        // The ribbon's vertex alpha fades each mark out; an opaque shader would draw faded marks black.
+        Material("skidmarks", "Particles/Alpha Blended");
         for (int c = 0; c < CAR_SPECS::kCarCount; ++c) {
             const auto car = static_cast<eCarType>(c);
             const std::string prefix = CarPrefix(car);

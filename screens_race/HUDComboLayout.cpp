@@ -46,6 +46,8 @@ constexpr const char* kTextShader = "UI/Text";
 constexpr const char* kMaskShader = "UI/MaskMap";
 constexpr const char* kMultiplierCaption = "TEXT_MULTIPLIERTEXT";
 constexpr const char* kMultiplierValue = "TEXT_MULTIPLIER";
+/// The race clock's text, which the track scene authors as a bare sprite text below the display.
+constexpr const char* kRaceClock = "TEXT_TIME";
 
 /// The labels below the root itself, in the middle of the view: x, and y down from the view's top.
 struct RootLabel {
@@ -94,27 +96,33 @@ void GiveOwnMaterial(GameObject& object, const char* shader) {
     renderer->SetSharedMaterial(renderer->AdoptMaterial(std::make_unique<engine::Material>(shader)));
 }
 
-/// A label: the sprite text holds its text and its box, `width` world units on the screen it
-/// is built for by one line; the text mesh draws it and the text controller fits the one into
-/// the other. The text mesh comes before the controller, which binds what its object carries
-/// when it is added.
+/// Gives `text` its box, `width` world units on the screen the display is built for by one
+/// line of its characters, a renderer with a material of its own (unless its object has one),
+/// the text mesh that draws it and the text controller that fits the one into the other. The
+/// text mesh comes before the controller, which binds what its object carries when it is added.
+void FitIntoBox(engine::SpriteText& text, float width) {
+    GameObject& object = *text.GetGameObject();
+    // The controller widens a box by the screen's width ratio; the display places its labels
+    // for the screen it is built on, so the box is given in the units that make it `width`.
+    text.SetMaxWidth(width / UsableRatio(CONST::WIDTH_RATIO));
+    text.SetMaxHeight(text.CharacterSize() * kOneLine / kLabelSize);
+    if (!object.GetComponent<engine::MeshRenderer>()) GiveOwnMaterial(object, kTextShader);
+    auto* mesh = object.AddComponent<engine::TextMesh>();
+    mesh->SetCharacterSize(text.CharacterSize());
+    mesh->SetAnchor(text.Anchor());
+    mesh->SetAlignment(text.Alignment());
+    mesh->SetFontPath(text.FontPath());
+    object.AddComponent<VxTextController>();
+}
+
+/// A label of the display's character size, fitted into a box `width` world units wide.
 engine::SpriteText* Label(GameObject& parent, const char* name, const Vector3& localPosition, float width,
                           engine::SpriteAnchor anchor = engine::SpriteAnchor::MiddleLeft) {
     GameObject* object = Child(parent, name, localPosition);
     auto* text = object->AddComponent<engine::SpriteText>();
     text->SetCharacterSize(kLabelSize);
     text->SetAnchor(anchor);
-    // The controller widens a box by the screen's width ratio; the display places its labels
-    // for the screen it is built on, so the box is given in the units that make it `width`.
-    text->SetMaxWidth(width / UsableRatio(CONST::WIDTH_RATIO));
-    text->SetMaxHeight(kOneLine);
-    GiveOwnMaterial(*object, kTextShader);
-    auto* mesh = object->AddComponent<engine::TextMesh>();
-    mesh->SetCharacterSize(text->CharacterSize());
-    mesh->SetAnchor(text->Anchor());
-    mesh->SetAlignment(text->Alignment());
-    mesh->SetFontPath(text->FontPath());
-    object->AddComponent<VxTextController>();
+    FitIntoBox(*text, width);
     return text;
 }
 
@@ -163,6 +171,9 @@ void HUDComboLayout::Build(GameObject& root, const engine::Camera& camera, Combo
         if (!Has(root, label.name))
             Label(root, label.name, Vector3(label.x, halfHeight - label.belowTop, 0.0f), label.width,
                   engine::SpriteAnchor::MiddleCenter);
+    if (GameObject* clock = GameUtil::FindChildByName(&root, kRaceClock))
+        if (auto* text = clock->GetComponent<engine::SpriteText>(); text && !clock->GetComponent<engine::TextMesh>())
+            FitIntoBox(*text, kMiddleWidth);
     if (!Has(root, "HUD_DRIFT_COMBO")) SpriteObject(root, "HUD_DRIFT_COMBO", {-2.0f, halfHeight - 2.5f, 0.0f}, 0.8f, 0.8f);
     BuildMinimap(root, halfWidth, halfHeight);
 
@@ -192,6 +203,7 @@ HUDComboLayout::View HUDComboLayout::FollowView(GameObject& root, const engine::
         names.push_back(kMultiplierCaption);
         names.push_back(kMultiplierValue);
         for (const RootLabel& label : kRootLabels) names.push_back(label.name);
+        names.push_back(kRaceClock);
         for (const char* name : names)
             for (GameObject* object : GameUtil::FindChildrenByName(&root, name, true))
                 if (auto* label = object->GetComponent<engine::SpriteText>()) KeepBoxWidth(*label, fromRatio, toRatio);

@@ -11,6 +11,9 @@
 //   TEXT_CURRENT_SCORE, TEXT_CURRENT_SCORE_PTS            pending sum and its caption
 //   TEXT_TOTAL_SCORE                                      banked total
 //   HUD_DRIFT_COMBO                                       tire-mark icon (a sprite)
+//   TEXT_TIME                                             the race clock: not built here, but
+//                                                         a scene's bare sprite text of that
+//                                                         name is fitted as the labels are
 //   HUD_MINIMAP (top right) with MM_CONTAINER (frame), MM_MASK (the map, drawn through its
 //     material), MM_PLAYER and MM_OPPONENT (markers)
 //

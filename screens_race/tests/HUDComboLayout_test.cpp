@@ -223,6 +223,26 @@ TEST_F(HUDLabelsTest, ALongLabelIsWrappedAndShrunkIntoItsBoxKeepingEveryWord) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
+TEST_F(HUDLabelsTest, TheRaceClockATrackSceneAuthorsIsFittedIntoItsBoxAsTheBuiltLabelsAre) {
+    // As the track scenes author it: a bare sprite text below the display.
+    GameObject* clock = GameObject::Create("TEXT_TIME");
+    clock->GetTransform()->SetParent(display->GetTransform(), false);
+    auto* text = clock->AddComponent<engine::SpriteText>();
+    text->SetText("04:02");
+    hud->Initialize();
+    const auto* mesh = clock->GetComponent<engine::TextMesh>();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->Text(), "04:02");
+    EXPECT_EQ(mesh->CharacterSize(), text->CharacterSize());
+    EXPECT_NE(clock->GetComponent<engine::Renderer>(), nullptr);
+    EXPECT_FLOAT_EQ(clock->GetTransform()->LocalScale().x, 1.0f);
+    ExpectInItsBox({"", "TEXT_TIME"}, *text);
+
+    text->SetText("A CLOCK TEXT FAR TOO LONG FOR THE MIDDLE OF THE DISPLAY");
+    EXPECT_LT(clock->GetTransform()->LocalScale().x, 1.0f) << "shrunk into its box";
+    ExpectInItsBox({"", "TEXT_TIME"}, *text);
+}
+
 TEST_F(HUDLabelsTest, TheMultiplierValueFollowsItsCaptionAsDrawnWhateverTheScreensWidthRatio) {
     // At this ratio the caption's box leaves its sprite text narrower than the word, so the
     // sprite text's own layout breaks it while the text mesh shows it whole.

@@ -228,8 +228,8 @@ TEST_F(HUDLabelsTest, TheRaceClockATrackSceneAuthorsIsFittedIntoItsBoxAsTheBuilt
     GameObject* clock = GameObject::Create("TEXT_TIME");
     clock->GetTransform()->SetParent(display->GetTransform(), false);
     auto* text = clock->AddComponent<engine::SpriteText>();
-    text->SetText("04:02");
     hud->Initialize();
+    text->SetText("04:02");
     const auto* mesh = clock->GetComponent<engine::TextMesh>();
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->Text(), "04:02");

@@ -5,8 +5,13 @@
 #include "engine/core/Handle.h"
 #include "engine/render/Renderer.h"
 
+#include <array>
+#include <cstdint>
+
 namespace engine {
 
+class Component;
+class MeshFilter;
 class TextMesh;
 
 class MeshRenderer final : public Renderer {
@@ -20,8 +25,24 @@ protected:
     bool ComputeBounds(Bounds& bounds) const override;
 
 private:
-    // Found once: a text is measured through these bounds once per character.
+    /// Finds the text mesh and mesh filter again only when a component was added to the object
+    /// or one of them was freed since the last look-up.
+    void ResolveSources() const;
+
+    // Cameras cull every renderer every frame, and a text is measured through these bounds
+    // once per character: the sources are looked up once and the world box is kept for as long
+    // as what it is made of (the transform chain, the local box) stays the same.
     mutable Handle<TextMesh> m_textMesh;
+    mutable Handle<MeshFilter> m_filter;
+    mutable Handle<Component> m_lastComponent; // the object's last component at the look-up
+    mutable bool m_resolved = false;
+
+    using LocalBox = std::array<float, 6>; // mesh: center, extents; text: rect, z
+    mutable bool m_hasCachedBounds = false;
+    mutable bool m_cachedFromText = false;
+    mutable std::uint64_t m_cachedStamp = 0;
+    mutable LocalBox m_cachedLocal{};
+    mutable Bounds m_cachedBounds;
 };
 
 } // namespace engine

@@ -9,9 +9,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/HeadlessRenderBackend.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,11 +60,14 @@ protected:
         GameObject* go = GameObject::Create("box");
         go->SetLayer(layer);
         go->GetTransform()->SetPosition(position);
-        Mesh* mesh = go->AddComponent<MeshFilter>()->GetMesh();
-        mesh->vertices = {Vector3(-0.5f, -0.5f, -0.5f), Vector3(0.5f, 0.5f, 0.5f)};
-        mesh->RecalculateBounds();
+        SetUnitCube(go->AddComponent<MeshFilter>()->GetMesh(), Vector3::zero);
         go->AddComponent<VisibilityProbe>();
         return go->AddComponent<MeshRenderer>();
+    }
+    // A unit cube around `center` in the mesh's local space.
+    static void SetUnitCube(Mesh* mesh, const Vector3& center) {
+        mesh->vertices = {center - Vector3(0.5f, 0.5f, 0.5f), center + Vector3(0.5f, 0.5f, 0.5f)};
+        mesh->RecalculateBounds();
     }
     static std::vector<std::string>& Notices(const Renderer* r) { return r->GetComponent<VisibilityProbe>()->notices; }
 
@@ -166,6 +172,113 @@ TEST_F(RenderSystemTest, AReceiverMayDestroyAnotherRendererWhoseNoticeIsPending)
     EXPECT_EQ(RenderSystem::Get().Renderers(), (std::vector<Renderer*>{first, third}));
     Frame();
     EXPECT_EQ(m_backend->RenderersDrawn(), 2);
+}
+
+// Renderers keep their world box between frames: whatever it is made of must reach the next cull.
+TEST_F(RenderSystemTest, EveryChangeToWhatABoxIsMadeOfReachesTheNextCull) {
+    Screen::SetResolution(1000, 1000); // the view is 5.8 wide either side at the origin's depth
+    const Vector3 far(20, 0, 0);
+    const Vector3 left(-7, 0, 0); // just outside the view's left edge
+    // Each case builds a renderer, culls once, changes one thing and culls again.
+    struct Case {
+        const char* change;
+        std::function<MeshRenderer*()> build;
+        std::function<void(MeshRenderer*)> apply;
+        bool visibleBefore, visibleAfter;
+    };
+    auto box = [this] { return MakeBox(Vector3::zero); };
+    auto boxUnder = [this](int depth) {
+        return [this, depth] {
+            MeshRenderer* r = MakeBox(Vector3::zero);
+            Transform* child = r->GetTransform();
+            for (int i = 0; i < depth; ++i) {
+                Transform* parent = GameObject::Create("parent")->GetTransform();
+                child->SetParent(parent);
+                child = parent;
+            }
+            return r;
+        };
+    };
+    auto root = [](MeshRenderer* r) {
+        Transform* t = r->GetTransform();
+        while (t->GetParent()) t = t->GetParent();
+        return t;
+    };
+    // A cube shifted in its mesh back onto the origin from an object left of the view.
+    auto shiftedBox = [this, left] {
+        MeshRenderer* r = MakeBox(left);
+        SetUnitCube(r->GetComponent<MeshFilter>()->GetMesh(), -left);
+        return r;
+    };
+    // The same with a text that draws in its place, left of the view.
+    auto shiftedBoxWithText = [shiftedBox] {
+        MeshRenderer* r = shiftedBox();
+        r->GetGameObject()->AddComponent<TextMesh>()->SetText("A");
+        return r;
+    };
+    auto textAtLeft = [left](const char* text) {
+        return [left, text] {
+            GameObject* go = GameObject::Create("label");
+            go->GetTransform()->SetPosition(left);
+            go->AddComponent<TextMesh>()->SetText(text);
+            return go->AddComponent<MeshRenderer>();
+        };
+    };
+    const Case cases[] = {
+        {"moving its object", box, [far](MeshRenderer* r) { r->GetTransform()->SetPosition(far); }, true, false},
+        {"scaling its object", shiftedBox, [](MeshRenderer* r) { r->GetTransform()->SetLocalScale(Vector3(3, 1, 1)); },
+         true, false},
+        {"moving its parent", boxUnder(1), [far, root](MeshRenderer* r) { root(r)->SetPosition(far); }, true, false},
+        {"moving its grandparent", boxUnder(2), [far, root](MeshRenderer* r) { root(r)->SetPosition(far); }, true, false},
+        {"giving it a parent elsewhere", box,
+         [far](MeshRenderer* r) {
+             Transform* parent = GameObject::Create("elsewhere")->GetTransform();
+             parent->SetPosition(far);
+             r->GetTransform()->SetParent(parent, false);
+         },
+         true, false},
+        {"editing its mesh", box, [far](MeshRenderer* r) { SetUnitCube(r->GetComponent<MeshFilter>()->GetMesh(), far); },
+         true, false},
+        {"giving its filter a new mesh", box,
+         [far](MeshRenderer* r) {
+             auto mesh = std::make_unique<Mesh>();
+             SetUnitCube(mesh.get(), far);
+             r->GetComponent<MeshFilter>()->SetMesh(std::move(mesh));
+         },
+         true, false},
+        {"replacing its filter", box,
+         [far](MeshRenderer* r) {
+             GameObject* go = r->GetGameObject();
+             Object::DestroyImmediate(go->GetComponent<MeshFilter>());
+             SetUnitCube(go->AddComponent<MeshFilter>()->GetMesh(), far);
+         },
+         true, false},
+        {"taking its mesh away", box, [](MeshRenderer* r) { r->GetComponent<MeshFilter>()->SetMesh(nullptr); }, true,
+         false},
+        {"adding a text mesh", shiftedBox,
+         [](MeshRenderer* r) { r->GetGameObject()->AddComponent<TextMesh>()->SetText("A"); }, true, false},
+        // Without the text the mesh's cube at the origin draws.
+        {"freeing its text mesh", shiftedBoxWithText,
+         [](MeshRenderer* r) { Object::DestroyImmediate(r->GetComponent<TextMesh>()); }, false, true},
+        {"lengthening its text", textAtLeft("A"),
+         [](MeshRenderer* r) { r->GetComponent<TextMesh>()->SetText("AAAAAAAAAAAAAAAA"); }, false, true},
+        {"growing its text", textAtLeft("A"), [](MeshRenderer* r) { r->GetComponent<TextMesh>()->SetCharacterSize(20); },
+         false, true},
+        {"emptying its text", textAtLeft("AAAAAAAAAAAAAAAA"),
+         [](MeshRenderer* r) { r->GetComponent<TextMesh>()->SetText(""); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        MeshRenderer* r = c.build();
+        Frame();
+        ASSERT_EQ(r->IsVisible(), c.visibleBefore);
+        c.apply(r);
+        Frame();
+        EXPECT_EQ(r->IsVisible(), c.visibleAfter);
+        Object::DestroyImmediate(r->GetGameObject());
+        Frame();
+    }
+    Screen::ResetForTesting();
 }
 
 } // namespace

@@ -246,13 +246,14 @@ TEST_F(RenderSystemTest, EveryChangeToWhatABoxIsMadeOfReachesTheNextCull) {
              r->GetComponent<MeshFilter>()->SetMesh(std::move(mesh));
          },
          true, false},
-        {"replacing its filter", box,
+        // The new filter's cube sits back on the origin.
+        {"replacing its filter", [this, far] { return MakeBox(far); },
          [far](MeshRenderer* r) {
              GameObject* go = r->GetGameObject();
              Object::DestroyImmediate(go->GetComponent<MeshFilter>());
-             SetUnitCube(go->AddComponent<MeshFilter>()->GetMesh(), far);
+             SetUnitCube(go->AddComponent<MeshFilter>()->GetMesh(), -far);
          },
-         true, false},
+         false, true},
         {"taking its mesh away", box, [](MeshRenderer* r) { r->GetComponent<MeshFilter>()->SetMesh(nullptr); }, true,
          false},
         {"adding a text mesh", shiftedBox,

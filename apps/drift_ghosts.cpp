@@ -9,7 +9,7 @@
 #include "apps/CommandLine.h"
 #include "devtools/GhostRunRecorder.h"
 
-#include "content/TRACKS.h"
+#include "content/tracks/TRACKS.h"
 
 #include "engine/core/Log.h"
 #include "engine/data/Application.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/FileSystem.h"
 #include "engine/data/PlayerPrefs.h"
-#include "foundation/PlayerPrefsExt.h"
+#include "foundation/store/PlayerPrefsExt.h"
 
 #include <filesystem>
 #include <string>

@@ -5,17 +5,17 @@
 // builder's walk and the checkpoint links; and the settings the race benchmarks share.
 // Header only.
 
-#include "content/TRACKS.h"
+#include "content/tracks/TRACKS.h"
 #include "devtools/CarContentGenerator.h"
-#include "foundation/CONST.h"
-#include "foundation/GameManager.h"
+#include "foundation/game/CONST.h"
+#include "foundation/game/GameManager.h"
 #include "devtools/TrackContentGenerator.h"
-#include "race/GameController.h"
-#include "race/LevelParser.h"
+#include "race/flow/GameController.h"
+#include "race/track/LevelParser.h"
 #include "race/testing/BareRace.h"
 #include "screens_race/HUDController.h"
-#include "vehicle/AIPathController.h"
-#include "vehicle/ComboController.h"
+#include "vehicle/ghost/AIPathController.h"
+#include "vehicle/score/ComboController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

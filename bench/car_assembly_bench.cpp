@@ -3,12 +3,12 @@
 // Target: CreatePlayerCarObject and CreateShowRoomCar each under 5 ms, so that a garage
 // preload fits in one frame.
 
-#include "content/CAR_CUSTOMIZATION.h"
-#include "content/CAR_SPECS.h"
+#include "content/cars/CAR_CUSTOMIZATION.h"
+#include "content/cars/CAR_SPECS.h"
 #include "content/testing/CarKit.h"
-#include "foundation/CONST.h"
-#include "foundation/GameManager.h"
-#include "foundation/PlayerPrefsExt.h"
+#include "foundation/game/CONST.h"
+#include "foundation/game/GameManager.h"
+#include "foundation/store/PlayerPrefsExt.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

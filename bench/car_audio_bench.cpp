@@ -4,13 +4,13 @@
 // - Init of V6TwinTurbo (the most clips) from a cold resource cache: every clip read and its
 //   sources made anew. Target: under 30 ms.
 
-#include "content/CAR_SPECS.h"
-#include "foundation/CONST.h"
-#include "race/GameController.h"
+#include "content/cars/CAR_SPECS.h"
+#include "foundation/game/CONST.h"
+#include "race/flow/GameController.h"
 #include "race/testing/BareRace.h"
-#include "vehicle/CarData.h"
-#include "vehicle/CarSoundController.h"
-#include "vehicle/carController.h"
+#include "vehicle/driving/CarData.h"
+#include "vehicle/audio/CarSoundController.h"
+#include "vehicle/driving/carController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -5,15 +5,15 @@
 //   both rear wheels every call (the worst case; a real frame samples at most once). Target:
 //   under 2 µs.
 
-#include "content/CAR_SPECS.h"
+#include "content/cars/CAR_SPECS.h"
 #include "devtools/CarContentGenerator.h"
-#include "foundation/CONST.h"
-#include "foundation/GameManager.h"
-#include "race/GameController.h"
+#include "foundation/game/CONST.h"
+#include "foundation/game/GameManager.h"
+#include "race/flow/GameController.h"
 #include "race/testing/BareRace.h"
-#include "vehicle/CarData.h"
-#include "vehicle/Skidmarks.h"
-#include "vehicle/carController.h"
+#include "vehicle/driving/CarData.h"
+#include "vehicle/effects/Skidmarks.h"
+#include "vehicle/driving/carController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -6,13 +6,13 @@
 // Target: under 3 µs a frame.
 
 #include "devtools/CarContentGenerator.h"
-#include "foundation/CONST.h"
-#include "foundation/GAME_SETTINGS.h"
-#include "foundation/GameManager.h"
-#include "race/CameraBase.h"
-#include "race/CameraFollow.h"
-#include "race/GameController.h"
-#include "vehicle/carController.h"
+#include "foundation/game/CONST.h"
+#include "foundation/settings/GAME_SETTINGS.h"
+#include "foundation/game/GameManager.h"
+#include "race/camera/CameraBase.h"
+#include "race/camera/CameraFollow.h"
+#include "race/flow/GameController.h"
+#include "vehicle/driving/carController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/data/FileSystem.h"
 #include "engine/data/PlayerPrefs.h"
-#include "foundation/GameKeys.h"
-#include "foundation/KEYS.h"
-#include "foundation/PlayerPrefsExt.h"
+#include "foundation/game/GameKeys.h"
+#include "foundation/game/KEYS.h"
+#include "foundation/store/PlayerPrefsExt.h"
 
 #include "bench/BenchDataFolder.h"
 

@@ -11,18 +11,18 @@
 // three splines, motion values, gear, lights, bumpers, the wheels' ground rays), the work the
 // recorder adds to every frame of the end-of-race replay. Target: under 5 µs.
 
-#include "content/CAR_SPECS.h"
+#include "content/cars/CAR_SPECS.h"
 #include "devtools/CarContentGenerator.h"
-#include "foundation/CONST.h"
-#include "foundation/GAME_SETTINGS.h"
-#include "foundation/GameManager.h"
-#include "race/GameController.h"
-#include "race/Recorder.h"
+#include "foundation/game/CONST.h"
+#include "foundation/settings/GAME_SETTINGS.h"
+#include "foundation/game/GameManager.h"
+#include "race/flow/GameController.h"
+#include "race/replay/Recorder.h"
 #include "race/testing/BareRace.h"
 #include "screens_race/HUDController.h"
-#include "vehicle/CarData.h"
-#include "vehicle/ComboController.h"
-#include "vehicle/carController.h"
+#include "vehicle/driving/CarData.h"
+#include "vehicle/score/ComboController.h"
+#include "vehicle/driving/carController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

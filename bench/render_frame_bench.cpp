@@ -8,12 +8,12 @@
 // flare batch counts as a layer); no mesh uploads after the first frame for static meshes.
 //   scripts/with-xvfb ./build/release/bench/render_frame_bench
 
-#include "content/CAR_CUSTOMIZATION.h"
-#include "content/CAR_SPECS.h"
-#include "content/TRACKS.h"
+#include "content/cars/CAR_CUSTOMIZATION.h"
+#include "content/cars/CAR_SPECS.h"
+#include "content/tracks/TRACKS.h"
 #include "devtools/TrackContentGenerator.h"
-#include "foundation/CONST.h"
-#include "foundation/GameManager.h"
+#include "foundation/game/CONST.h"
+#include "foundation/game/GameManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"

@@ -4,8 +4,8 @@
 // 4096 snapshots. The asset cache is dropped before every read, as a race starts with it cold.
 // Target: under 20 ms.
 
-#include "race/REPLAYS.h"
-#include "race/ReplayXML.h"
+#include "race/replay/REPLAYS.h"
+#include "race/replay/ReplayXML.h"
 
 #include "engine/data/FileSystem.h"
 #include "engine/data/Resources.h"

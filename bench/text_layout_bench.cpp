@@ -8,7 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/SpriteText.h"
-#include "foundation/VxTextController.h"
+#include "foundation/text/VxTextController.h"
 
 #include "bench/BenchDataFolder.h"
 

@@ -3,10 +3,10 @@
 // material copies and the texture loads, with the textures the scene itself did not use read
 // from disk, as at a race start. Target: under 5 ms.
 
-#include "content/TRACKS.h"
-#include "content/TRACKS_QUALITY.h"
+#include "content/tracks/TRACKS.h"
+#include "content/tracks/TRACKS_QUALITY.h"
 #include "devtools/TrackContentGenerator.h"
-#include "foundation/CONST.h"
+#include "foundation/game/CONST.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -5,16 +5,16 @@
 // linking and the start of the section system, as the race controller runs them (the section
 // system once the player car exists). Target: under 20 ms.
 
-#include "content/CAR_SPECS.h"
-#include "content/TRACKS.h"
+#include "content/cars/CAR_SPECS.h"
+#include "content/tracks/TRACKS.h"
 #include "devtools/TrackContentGenerator.h"
-#include "foundation/CONST.h"
-#include "race/CheckPoint.h"
-#include "race/EnvironmentOcclusionSystem.h"
-#include "race/GameController.h"
-#include "race/LevelParser.h"
+#include "foundation/game/CONST.h"
+#include "race/track/CheckPoint.h"
+#include "race/track/EnvironmentOcclusionSystem.h"
+#include "race/flow/GameController.h"
+#include "race/track/LevelParser.h"
 #include "race/testing/BareRace.h"
-#include "vehicle/AIPathController.h"
+#include "vehicle/ghost/AIPathController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,8 +1,8 @@
 #include "devtools/CHEATS.h"
 
-#include "content/UNLOCKING.h"
-#include "content/eUpgrade.h"
-#include "content/eUpgradeStage.h"
+#include "content/progress/UNLOCKING.h"
+#include "content/progress/eUpgrade.h"
+#include "content/progress/eUpgradeStage.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/data/Screen.h"
@@ -11,9 +11,9 @@
 #include "engine/math/Rect.h"
 #include "engine/text/StringFormat.h"
 #include "engine/ui/GuiLayout.h"
-#include "foundation/CONST.h"
-#include "foundation/GAME_SETTINGS.h"
-#include "foundation/GameManager.h"
+#include "foundation/game/CONST.h"
+#include "foundation/settings/GAME_SETTINGS.h"
+#include "foundation/game/GameManager.h"
 
 #include <array>
 #include <utility>

@@ -10,18 +10,18 @@
 // second press of the same key restores the normal scale) and lists the values added with
 // AddGuiDisplay in a panel at the left edge of the screen. Main thread only.
 
-#include "content/eCarStage.h"
-#include "content/eCarType.h"
-#include "content/eDeviceClassQvn.h"
-#include "content/eUpgradeCategory.h"
+#include "content/cars/eCarStage.h"
+#include "content/cars/eCarType.h"
+#include "content/device/eDeviceClassQvn.h"
+#include "content/progress/eUpgradeCategory.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
-#include "foundation/LanguageCode.h"
-#include "foundation/eCameraMode.h"
-#include "foundation/ePlayMode.h"
+#include "foundation/text/LanguageCode.h"
+#include "foundation/settings/eCameraMode.h"
+#include "foundation/game/ePlayMode.h"
 
 #include <functional>
 #include <map>

@@ -8,8 +8,8 @@
 // built as objects and written through the scene writer); leaves Resources' root and the
 // device class as it found them.
 
-#include "content/eCarType.h"
-#include "content/eDeviceClassQvn.h"
+#include "content/cars/eCarType.h"
+#include "content/device/eDeviceClassQvn.h"
 
 #include <set>
 #include <string>

@@ -17,9 +17,9 @@
 // a track recorded alone gives the runs it gives among all the others.
 // Main thread only; uses (and resets) the engine runtime.
 
-#include "content/eTrack.h"
+#include "content/tracks/eTrack.h"
 #include "devtools/ScriptedDriver.h"
-#include "race/ReplayXML.h"
+#include "race/replay/ReplayXML.h"
 
 #include <cstdint>
 #include <functional>

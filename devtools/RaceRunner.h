@@ -12,12 +12,12 @@
 // The player may drive instead of the scripted driver. Main thread only; uses the engine
 // runtime.
 
-#include "content/eCarType.h"
-#include "content/eTrack.h"
-#include "foundation/eGameDifficulty.h"
-#include "foundation/ePlayMode.h"
-#include "vehicle/sRecords.h"
-#include "vehicle/sStat.h"
+#include "content/cars/eCarType.h"
+#include "content/tracks/eTrack.h"
+#include "foundation/settings/eGameDifficulty.h"
+#include "foundation/game/ePlayMode.h"
+#include "vehicle/score/sRecords.h"
+#include "vehicle/score/sStat.h"
 
 #include <cstdint>
 #include <functional>

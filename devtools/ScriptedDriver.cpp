@@ -1,8 +1,8 @@
 #include "devtools/ScriptedDriver.h"
 
-#include "race/CheckPoint.h"
-#include "race/GameController.h"
-#include "vehicle/carController.h"
+#include "race/track/CheckPoint.h"
+#include "race/flow/GameController.h"
+#include "vehicle/driving/carController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

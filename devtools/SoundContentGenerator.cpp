@@ -1,7 +1,7 @@
 #include "devtools/SoundContentGenerator.h"
 
 #include "devtools/ContentWriter.h"
-#include "vehicle/CarSoundController.h"
+#include "vehicle/audio/CarSoundController.h"
 
 #include <algorithm>
 #include <cmath>

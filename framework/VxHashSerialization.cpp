@@ -1,6 +1,6 @@
 #include "framework/VxHashSerialization.h"
 
-#include "foundation/VxSecuredLong.h"
+#include "foundation/store/VxSecuredLong.h"
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"

@@ -5,7 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "engine/text/NumberFormat.h"
-#include "foundation/StoreNumberText.h"
+#include "foundation/store/StoreNumberText.h"
 
 #include <cmath>
 #include <cstddef>

@@ -10,11 +10,11 @@
 #include "engine/codec/Bytes.h"
 #include "engine/data/FileSystem.h"
 #include "engine/data/PlayerPrefs.h"
-#include "foundation/CONST.h"
-#include "foundation/Encription.h"
-#include "foundation/GameKeys.h"
-#include "foundation/KEYS.h"
-#include "foundation/PlayerPrefsExt.h"
+#include "foundation/game/CONST.h"
+#include "foundation/store/Encription.h"
+#include "foundation/game/GameKeys.h"
+#include "foundation/game/KEYS.h"
+#include "foundation/store/PlayerPrefsExt.h"
 
 #include <cstddef>
 #include <cstdint>

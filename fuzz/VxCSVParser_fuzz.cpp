@@ -2,8 +2,8 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "foundation/VxCSVDictionary.h"
-#include "foundation/VxCSVParser.h"
+#include "foundation/serialization/VxCSVDictionary.h"
+#include "foundation/serialization/VxCSVParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "foundation/VxJsonParser.h"
-#include "foundation/VxSecuredLong.h"
+#include "foundation/serialization/VxJsonParser.h"
+#include "foundation/store/VxSecuredLong.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,10 +5,10 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "engine/codec/Xml.h"
-#include "foundation/VxSecuredLong.h"
-#include "foundation/VxSerializationException.h"
-#include "foundation/VxXMLSerialization.h"
-#include "services/VxCloudSave.h"
+#include "foundation/store/VxSecuredLong.h"
+#include "foundation/serialization/VxSerializationException.h"
+#include "foundation/serialization/VxXMLSerialization.h"
+#include "services/online/VxCloudSave.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "input/TouchControlUtil.h"
 #include "input/VxInput.h"
-#include "race/GameController.h"
-#include "vehicle/carController.h"
+#include "race/flow/GameController.h"
+#include "vehicle/driving/carController.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/ToggleButton.h"

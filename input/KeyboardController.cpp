@@ -1,6 +1,6 @@
 #include "input/KeyboardController.h"
 
-#include "foundation/GameUtil.h"
+#include "foundation/game/GameUtil.h"
 #include "input/VxControllerKeyboard.h"
 #include "input/VxInput.h"
 

@@ -1,11 +1,11 @@
 #include "input/PedalController.h"
 
-#include "foundation/CONST.h"
-#include "foundation/GAME_SETTINGS.h"
+#include "foundation/game/CONST.h"
+#include "foundation/settings/GAME_SETTINGS.h"
 #include "input/TouchControlUtil.h"
 #include "input/VxInput.h"
-#include "race/GameController.h"
-#include "vehicle/carController.h"
+#include "race/flow/GameController.h"
+#include "vehicle/driving/carController.h"
 
 #include "engine/ui/ToggleButton.h"
 

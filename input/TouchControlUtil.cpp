@@ -1,10 +1,10 @@
 #include "input/TouchControlUtil.h"
 
-#include "foundation/CONST.h"
-#include "foundation/GameUtil.h"
+#include "foundation/game/CONST.h"
+#include "foundation/game/GameUtil.h"
 #include "input/VxInput.h"
-#include "race/GameController.h"
-#include "vehicle/carController.h"
+#include "race/flow/GameController.h"
+#include "vehicle/driving/carController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"

@@ -1,11 +1,11 @@
 #include "input/UIEditModeHandler.h"
 
-#include "foundation/CONST.h"
-#include "foundation/GAME_SETTINGS.h"
-#include "foundation/GameUtil.h"
-#include "foundation/PlayerPrefsExtX.h"
+#include "foundation/game/CONST.h"
+#include "foundation/settings/GAME_SETTINGS.h"
+#include "foundation/game/GameUtil.h"
+#include "foundation/store/PlayerPrefsExtX.h"
 #include "input/VxInput.h"
-#include "services/VxEtcetera.h"
+#include "services/device/VxEtcetera.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -14,8 +14,8 @@
 // stretch. The editor runs in the frame, also at time scale 0, and reads no clock. Main
 // thread only.
 
-#include "foundation/UIType.h"
-#include "foundation/eOpacitySettings.h"
+#include "foundation/game/UIType.h"
+#include "foundation/settings/eOpacitySettings.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

@@ -4,7 +4,7 @@
 #include "input/VxControllerHIDJoystick.h"
 #include "input/VxControllerKeyboard.h"
 #include "input/VxControllerXperia.h"
-#include "services/VxEtcetera.h"
+#include "services/device/VxEtcetera.h"
 
 #include "engine/core/Log.h"
 #include "engine/data/Application.h"

@@ -1,12 +1,12 @@
 #include "screens_race/HUDComboLayout.h"
 
-#include "foundation/CONST.h"
-#include "foundation/GameUtil.h"
-#include "foundation/VxTextController.h"
-#include "race/maskMapController.h"
+#include "foundation/game/CONST.h"
+#include "foundation/game/GameUtil.h"
+#include "foundation/text/VxTextController.h"
+#include "race/map/maskMapController.h"
 #include "ui/AlignAfterLabel.h"
-#include "vehicle/ComboController.h"
-#include "vehicle/DamageController.h"
+#include "vehicle/score/ComboController.h"
+#include "vehicle/display/DamageController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

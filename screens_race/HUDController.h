@@ -5,7 +5,7 @@
 // turns game-controller keys into throttle, reverse, pause and camera commands and owns every
 // way of pausing and resuming the race. Main thread only.
 
-#include "race/QvEvent.h"
+#include "race/events/QvEvent.h"
 #include "screens_race/HUDComboLayout.h"
 #include "ui/UIBase.h"
 

@@ -1,6 +1,6 @@
 #include "screens_race/HUDTouchLayout.h"
 
-#include "foundation/CONST.h"
+#include "foundation/game/CONST.h"
 #include "input/UIEditModeHandler.h"
 
 #include "engine/core/GameObject.h"

@@ -4,7 +4,7 @@
 // page, resumes the race from there, changes the chase camera's mode, runs the touch-control
 // position mode (start, confirm, reset) and applies the touch-control settings. Main thread only.
 
-#include "foundation/eCameraMode.h"
+#include "foundation/settings/eCameraMode.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

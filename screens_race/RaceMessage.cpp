@@ -1,7 +1,7 @@
 #include "screens_race/RaceMessage.h"
 
-#include "race/GameController.h"
-#include "race/QvEvent.h"
+#include "race/flow/GameController.h"
+#include "race/events/QvEvent.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,9 +1,9 @@
 #include "ui/UIBase.h"
 
-#include "foundation/CONST.h"
-#include "foundation/GameManager.h"
-#include "foundation/PlayerPrefsExt.h"
-#include "race/LevelLoading.h"
+#include "foundation/game/CONST.h"
+#include "foundation/game/GameManager.h"
+#include "foundation/store/PlayerPrefsExt.h"
+#include "race/flow/LevelLoading.h"
 
 #include "engine/core/Log.h"
 #include "engine/ui/UiManager.h"

@@ -2,7 +2,7 @@
 // Base of every screen component: one screen per scene, drawn by the screen's sprite-UI
 // camera. Main thread only.
 
-#include "foundation/eGameState.h"
+#include "foundation/game/eGameState.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

@@ -3,7 +3,7 @@
 // the sound request is here so far; the clips and the music come with the sound bank.
 // Main thread only.
 
-#include "foundation/VxSingleton.h"
+#include "foundation/patterns/VxSingleton.h"
 #include "ui/UISound.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "ui/VxDummyLoader.h"
 
-#include "foundation/CONST.h"
+#include "foundation/game/CONST.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -5,12 +5,12 @@
 // templates named by a CarData record, and textures in every quality folder. Written into a
 // folder of the caller's; Install() points Resources there. Header only, no test framework.
 
-#include "content/CAR_SPECS.h"
-#include "content/QUALITY_SPECS.h"
-#include "content/TRACKS.h"
-#include "content/WHEEL_SPECS.h"
+#include "content/cars/CAR_SPECS.h"
+#include "content/device/QUALITY_SPECS.h"
+#include "content/tracks/TRACKS.h"
+#include "content/cars/WHEEL_SPECS.h"
 #include "devtools/CarContentGenerator.h"
-#include "foundation/CONST.h"
+#include "foundation/game/CONST.h"
 
 #include "engine/codec/Json.h"
 #include "engine/data/FileSystem.h"

@@ -4,7 +4,7 @@
 // and popup texts below, so that expected names do not depend on the shipped text files. The
 // shipped game keys are copied in, so the unlock guards read as in the game.
 
-#include "foundation/Language.h"
+#include "foundation/text/Language.h"
 #include "foundation/testing/GameTest.h"
 
 #include "engine/data/Application.h"

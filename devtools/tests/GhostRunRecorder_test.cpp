@@ -5,9 +5,9 @@
 
 #include "devtools/GhostRunRecorder.h"
 
-#include "content/TRACKS.h"
-#include "race/REPLAYS.h"
-#include "race/Replay.h"
+#include "content/tracks/TRACKS.h"
+#include "race/replay/REPLAYS.h"
+#include "race/replay/Replay.h"
 #include "vehicle/testing/PlayerCarTest.h"
 
 #include "engine/core/Log.h"

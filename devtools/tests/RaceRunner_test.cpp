@@ -5,11 +5,11 @@
 
 #include "devtools/RaceRunner.h"
 
-#include "content/TRACKS.h"
+#include "content/tracks/TRACKS.h"
 #include "devtools/CHEATS.h"
 #include "foundation/testing/GameTest.h"
-#include "vehicle/CarData.h"
-#include "vehicle/SESSION.h"
+#include "vehicle/driving/CarData.h"
+#include "vehicle/score/SESSION.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"

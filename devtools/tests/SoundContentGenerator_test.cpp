@@ -3,7 +3,7 @@
 #include "CommittedFiles.h"
 
 #include "foundation/testing/GameTest.h"
-#include "vehicle/CarSoundController.h"
+#include "vehicle/audio/CarSoundController.h"
 
 #include "engine/data/AudioClip.h"
 #include "engine/data/FileSystem.h"

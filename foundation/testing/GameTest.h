@@ -13,15 +13,15 @@
 #include "engine/data/Resources.h"
 
 #include "devtools/FreshGame.h"
-#include "foundation/CONST.h"
-#include "foundation/GAME_SETTINGS.h"
-#include "foundation/GameManager.h"
-#include "foundation/PlayerPrefsExt.h"
+#include "foundation/game/CONST.h"
+#include "foundation/settings/GAME_SETTINGS.h"
+#include "foundation/game/GameManager.h"
+#include "foundation/store/PlayerPrefsExt.h"
 #include "input/VxInput.h"
-#include "race/LevelLoading.h"
+#include "race/flow/LevelLoading.h"
 #include "ui/UIBase.h"
-#include "vehicle/ComboController.h"
-#include "vehicle/SESSION.h"
+#include "vehicle/score/ComboController.h"
+#include "vehicle/score/SESSION.h"
 
 #include <gtest/gtest.h>
 

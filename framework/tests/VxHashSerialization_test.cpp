@@ -1,6 +1,6 @@
 #include "framework/VxHashSerialization.h"
 
-#include "foundation/VxSecuredLong.h"
+#include "foundation/store/VxSecuredLong.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"

@@ -11,7 +11,7 @@
 //
 // Main thread only.
 
-#include "foundation/VxCore.h"
+#include "foundation/plugin/VxCore.h"
 #include "input/VxControllerBase.h"
 #include "input/VxInput.h"
 

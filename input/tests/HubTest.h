@@ -4,10 +4,10 @@
 // VxCore::Create does, scripts the devices through the headless input, and records every event
 // of the hub and its back-ends in the order raised.
 
-#include "foundation/VxCore.h"
+#include "foundation/plugin/VxCore.h"
 #include "foundation/testing/GameTest.h"
 #include "input/VxInput.h"
-#include "services/tests/EtceteraStandIn.h"
+#include "services/tests/device/EtceteraStandIn.h"
 
 #include "engine/bridge/JavaBridge.h"
 #include "engine/bridge/JavaCall.h"

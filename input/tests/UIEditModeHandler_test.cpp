@@ -5,13 +5,13 @@
 
 #include "input/UIEditModeHandler.h"
 
-#include "foundation/CONST.h"
-#include "foundation/GAME_SETTINGS.h"
-#include "foundation/PlayerPrefsExt.h"
-#include "foundation/PlayerPrefsExtX.h"
+#include "foundation/game/CONST.h"
+#include "foundation/settings/GAME_SETTINGS.h"
+#include "foundation/store/PlayerPrefsExt.h"
+#include "foundation/store/PlayerPrefsExtX.h"
 #include "foundation/testing/GameTest.h"
 #include "screens_race/HUDTouchLayout.h"
-#include "services/VxEtcetera.h"
+#include "services/device/VxEtcetera.h"
 
 #include "engine/bridge/JavaBridge.h"
 #include "engine/core/GameObject.h"

@@ -1,6 +1,6 @@
 #include "input/VxControllerXperia.h"
 
-#include "foundation/PlayerPrefsExt.h"
+#include "foundation/store/PlayerPrefsExt.h"
 #include "input/tests/HubTest.h"
 
 #include "engine/bridge/JavaBridge.h"

@@ -8,8 +8,8 @@
 // display), so what the controller's creation steps report about them is dropped from the
 // test's log, and the process counts as started up, as it is when a menu opens a race.
 
-#include "foundation/CONST.h"
-#include "race/GameController.h"
+#include "foundation/game/CONST.h"
+#include "race/flow/GameController.h"
 #include "screens_race/HUDController.h"
 
 #include "engine/core/GameObject.h"

@@ -6,9 +6,9 @@
 // time at time scale 2. Header only.
 //
 
-#include "race/CameraFollow.h"
-#include "race/CheckPoint.h"
-#include "race/TrackLayers.h"
+#include "race/camera/CameraFollow.h"
+#include "race/track/CheckPoint.h"
+#include "race/track/TrackLayers.h"
 #include "vehicle/testing/PlayerCarTest.h"
 
 #include "engine/core/GameObject.h"

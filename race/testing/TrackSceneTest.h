@@ -4,7 +4,7 @@
 // is when a menu opens a race, so a scene's race controller runs no start-up of its own.
 // Header only.
 
-#include "foundation/CONST.h"
+#include "foundation/game/CONST.h"
 #include "foundation/testing/GameTest.h"
 
 #include "engine/data/Resources.h"

@@ -1,11 +1,11 @@
 #include "ui/UIBase.h"
 
-#include "foundation/CONST.h"
-#include "foundation/GameManager.h"
-#include "foundation/PlayerPrefsExt.h"
-#include "foundation/PlayerProfile.h"
+#include "foundation/game/CONST.h"
+#include "foundation/game/GameManager.h"
+#include "foundation/store/PlayerPrefsExt.h"
+#include "foundation/store/PlayerProfile.h"
 #include "foundation/testing/GameTest.h"
-#include "race/LevelLoading.h"
+#include "race/flow/LevelLoading.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

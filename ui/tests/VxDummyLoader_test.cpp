@@ -1,6 +1,6 @@
 #include "ui/VxDummyLoader.h"
 
-#include "foundation/CONST.h"
+#include "foundation/game/CONST.h"
 #include "foundation/testing/GameTest.h"
 
 #include "engine/core/GameObject.h"

@@ -6,12 +6,12 @@
 // CAR_SPECS with a small synthetic run loaded into its replayer as the race loads a leader
 // record (paused, with the fixed-update multiplier). Header only.
 
-#include "vehicle/AICar.h"
+#include "vehicle/ghost/AICar.h"
 #include "vehicle/testing/PlayerCarTest.h"
 
-#include "race/QvEvent.h"
-#include "race/Recorder.h"
-#include "vehicle/snapShot.h"
+#include "race/events/QvEvent.h"
+#include "race/replay/Recorder.h"
+#include "vehicle/ghost/snapShot.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,0 @@
-#include "foundation/FontInfo.h"
-
-void FontInfo::Describe(engine::ClassBuilder<FontInfo>& c) {
-    c.Field("fontText", &FontInfo::fontText);
-    c.Field("fontMaterial", &FontInfo::fontMaterial);
-}

@@ -1,3 +1,0 @@
-#include "race/QvEvent.h"
-
-void QvEvent::Describe(engine::ClassBuilder<QvEvent>& c) { c.Field("name", &QvEvent::name); }

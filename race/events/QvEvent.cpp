@@ -1,0 +1,3 @@
+#include "race/events/QvEvent.h"
+
+void QvEvent::Describe(engine::ClassBuilder<QvEvent>& c) { c.Field("name", &QvEvent::name); }

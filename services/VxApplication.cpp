@@ -1,9 +1,0 @@
-#include "services/VxApplication.h"
-
-#include "engine/data/Application.h"
-
-namespace VxPlugin {
-
-bool VxApplication::isPlaying() { return engine::Application::IsPlaying(); }
-
-} // namespace VxPlugin

@@ -1,0 +1,1 @@
+#include "services/ads/VxPellinAds.h"

@@ -1,1 +1,0 @@
-#include "vehicle/carRemote.h"

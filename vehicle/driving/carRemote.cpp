@@ -1,0 +1,1 @@
+#include "vehicle/driving/carRemote.h"

@@ -102,11 +102,17 @@ void RenderSystem::Render() {
     for (std::size_t i = 0; i < m_advancing.size(); ++i)
         if (Renderer* r = m_advancing[i]; r && r->IsActiveAndEnabled()) r->Advance(gameSeconds);
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : m_cameras)
-        if (c && c->IsActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // Per-frame lists keep their capacity between frames: a frame allocates nothing here.
+    std::vector<Camera*>& cameras = m_frameCameras;
+    cameras.clear();
+    for (Camera* c : m_cameras) {
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        // Insertion by depth, after the cameras of the same depth: a stable order without the
+        // buffer a stable sort allocates (a frame has a handful of cameras).
+        auto at = cameras.end();
+        while (at != cameras.begin() && c->Depth() < (*(at - 1))->Depth()) --at;
+        cameras.insert(at, c);
+    }
 
     // A back-end that draws every view culls every renderer. One that draws nothing needs
     // only the renderers whose visibility something watches; the others keep the state of the
@@ -129,8 +135,9 @@ void RenderSystem::Render() {
             }
         }
     }
-    std::vector<char> seen(candidates.size(), 0);
-    std::vector<Renderer*> visible;
+    std::vector<char>& seen = m_seen;
+    seen.assign(candidates.size(), 0);
+    std::vector<Renderer*>& visible = m_visible;
     m_frustumTests = 0;
     m_backend->BeginFrame(Screen::Width(), Screen::Height());
     for (Camera* camera : cameras) {
@@ -151,7 +158,8 @@ void RenderSystem::Render() {
     }
     m_backend->EndFrame();
 
-    std::vector<Renderer*> changed;
+    std::vector<Renderer*>& changed = m_changed;
+    changed.clear();
     m_anyVisible = false;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         Renderer* r = candidates[i];

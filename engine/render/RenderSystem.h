@@ -94,7 +94,12 @@ private:
     std::vector<Light*> m_lights;
     std::vector<LensFlare*> m_lensFlares;
     std::vector<std::string> m_pendingScreenshots;
-    std::vector<Renderer*> m_candidates; // the renderers one render step culls (kept for its capacity)
+    // One render step's lists, kept for their capacity.
+    std::vector<Camera*> m_frameCameras; // the enabled cameras in draw order
+    std::vector<Renderer*> m_candidates; // the renderers it culls
+    std::vector<char> m_seen;            // per candidate: a camera saw it
+    std::vector<Renderer*> m_visible;    // what one camera sees
+    std::vector<Renderer*> m_changed;    // candidates whose state changed
     bool m_rendering = false;  // lists are only nulled, not shrunk, while this is set
     bool m_needsCompact = false;
     /// A camera saw a renderer in the last rendered frame.

@@ -1,6 +1,6 @@
-// Cost of saving the game's persistent store. Target: Save() of a store holding 2,000 keys
-// (engine store flush, serialising, encrypting and atomically rewriting the backup file)
-// takes under 10 ms.
+// Cost of saving the game's persistent store. Target: Save() after one change to a store
+// holding 2,000 keys (engine store flush, serialising, encrypting and atomically rewriting
+// the backup file) takes under 2 ms of CPU.
 
 #include "engine/core/Log.h"
 #include "engine/data/FileSystem.h"

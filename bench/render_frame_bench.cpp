@@ -1,6 +1,7 @@
 // One frame of a generated track (japan3, "track_3") with two cars and a HUD layer at
 // 1280 x 720: drawn by the OpenGL back-end in a hidden window (under scripts/with-xvfb that is
-// Mesa's software rasteriser), and the same frame in the headless back-end, in one run. The
+// Mesa's software rasteriser), and the same frame in the headless back-end (which culls only
+// the renderers whose visibility something watches), in one run. The
 // simulation stands still (time scale 0) so both back-ends get the same frame every time.
 // Counters: gl_ms and headless_ms a frame and their ratio; draw_calls and visible_renderers
 // of the last frame; mesh_uploads_per_frame after the first frames.

@@ -33,26 +33,32 @@ constexpr std::array<std::int8_t, 256> kDecode = MakeDecodeTable();
 
 std::string Base64Encode(const Bytes& data)
 {
-    std::string text;
-    text.reserve((data.size() + 2) / 3 * 4);
+    // Written in place into text of its final size: this runs over whole save files. Local
+    // pointers, since stores through char may alias the vector's own fields.
+    const std::uint8_t* in = data.data();
+    const std::size_t size = data.size();
+    std::string text((size + 2) / 3 * 4, '=');
+    char* out = text.data();
     std::size_t i = 0;
-    for (; i + 3 <= data.size(); i += 3) {
-        const std::uint32_t group = (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
-        text.push_back(kAlphabet[(group >> 18) & 0x3F]);
-        text.push_back(kAlphabet[(group >> 12) & 0x3F]);
-        text.push_back(kAlphabet[(group >> 6) & 0x3F]);
-        text.push_back(kAlphabet[group & 0x3F]);
+    for (; i + 3 <= size; i += 3) {
+        const std::uint32_t group = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
+        out[0] = kAlphabet[(group >> 18) & 0x3F];
+        out[1] = kAlphabet[(group >> 12) & 0x3F];
+        out[2] = kAlphabet[(group >> 6) & 0x3F];
+        out[3] = kAlphabet[group & 0x3F];
+        out += 4;
     }
-    const std::size_t rest = data.size() - i;
+    const std::size_t rest = size - i;
     if (rest > 0) {
-        std::uint32_t group = std::uint32_t{data[i]} << 16;
+        std::uint32_t group = std::uint32_t{in[i]} << 16;
         if (rest == 2) {
-            group |= std::uint32_t{data[i + 1]} << 8;
+            group |= std::uint32_t{in[i + 1]} << 8;
         }
-        text.push_back(kAlphabet[(group >> 18) & 0x3F]);
-        text.push_back(kAlphabet[(group >> 12) & 0x3F]);
-        text.push_back(rest == 2 ? kAlphabet[(group >> 6) & 0x3F] : '=');
-        text.push_back('=');
+        out[0] = kAlphabet[(group >> 18) & 0x3F];
+        out[1] = kAlphabet[(group >> 12) & 0x3F];
+        if (rest == 2) {
+            out[2] = kAlphabet[(group >> 6) & 0x3F];
+        }
     }
     return text;
 }

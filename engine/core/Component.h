@@ -148,6 +148,9 @@ public:
     /// per frame. The class registry records this for every registered class.
     enum FramePass : std::uint32_t { kUpdatePass = 1, kFixedUpdatePass = 2, kLateUpdatePass = 4, kGuiPass = 8 };
     static constexpr std::uint32_t kAllPasses = 15;
+    /// Beside the passes: the class overrides OnBecameVisible or OnBecameInvisible, so the
+    /// renderers on its objects must be culled even when nothing is drawn.
+    static constexpr std::uint32_t kVisibilityNotices = 16;
     template <class Self> static constexpr std::uint32_t ClassTraits() {
         // Without an override, &Self::Update names MonoBehaviour's own; an overload set or an
         // inaccessible override reads as an override (the pass then just calls it).
@@ -160,6 +163,9 @@ public:
             passes |= kLateUpdatePass;
         if constexpr (!requires { requires std::is_same_v<decltype(&Self::OnGUI), void (MonoBehaviour::*)()>; })
             passes |= kGuiPass;
+        if constexpr (!requires { requires std::is_same_v<decltype(&Self::OnBecameVisible), void (MonoBehaviour::*)()>; } ||
+                      !requires { requires std::is_same_v<decltype(&Self::OnBecameInvisible), void (MonoBehaviour::*)()>; })
+            passes |= kVisibilityNotices;
         return passes;
     }
 

@@ -229,7 +229,9 @@ bool File::WriteAllText(const std::string& path, std::string_view text) {
         return false;
     }
 
-    const bool written = WriteFully(fd, text) && ::fsync(fd) == 0;
+    // fdatasync: the data and the size that reading it back needs reach the disk before the
+    // rename; the file's times, which nothing reads, are left to the system.
+    const bool written = WriteFully(fd, text) && ::fdatasync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {

@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +28,17 @@ using Json = nlohmann::json;
 
 constexpr int kFormatVersion = 1;
 
+// An entry and its text in the file ("key": value, the key escaped), kept until the value
+// changes, so a save after one change encodes that one entry and copies the rest.
+template <typename T>
+struct Entry {
+    T value{};
+    std::string encoded; // "" until the next save encodes it
+};
+
+template <typename T>
+using Section = std::map<std::string, Entry<T>>;
+
 struct PrefsState {
     bool loaded = false;
     bool dirty = false;
@@ -35,9 +47,9 @@ struct PrefsState {
     bool loadedFromUnreadable = false;
     // The unreadable file at path could not be moved aside; it must be before a save.
     bool unreadablePending = false;
-    std::map<std::string, int> ints;
-    std::map<std::string, float> floats;
-    std::map<std::string, std::string> strings;
+    Section<int> ints;
+    Section<float> floats;
+    Section<std::string> strings;
 };
 
 PrefsState& RawState() {
@@ -107,20 +119,20 @@ bool ReadDocument(const Json& root, PrefsState& state) {
     if (const auto ints = root.find("int"); ints != root.end()) {
         for (const auto& [key, value] : ints->items()) {
             int number = 0;
-            if (ReadInt(value, number)) state.ints[key] = number;
+            if (ReadInt(value, number)) state.ints[key].value = number;
             else SkipEntry(state, "int", key, "not a 32-bit integer");
         }
     }
     if (const auto floats = root.find("float"); floats != root.end()) {
         for (const auto& [key, value] : floats->items()) {
             float number = 0;
-            if (ReadFloat(value, number)) state.floats[key] = number;
+            if (ReadFloat(value, number)) state.floats[key].value = number;
             else SkipEntry(state, "float", key, "not a float");
         }
     }
     if (const auto strings = root.find("string"); strings != root.end()) {
         for (const auto& [key, value] : strings->items()) {
-            if (value.is_string()) state.strings[key] = value.get<std::string>();
+            if (value.is_string()) state.strings[key].value = value.get<std::string>();
             else SkipEntry(state, "string", key, "not a string");
         }
     }
@@ -185,12 +197,46 @@ bool AcceptText(const std::string& key, const std::string* value) {
     return false;
 }
 
-template <typename Map, typename Value, typename Same>
-void Put(PrefsState& state, Map& map, const std::string& key, const Value& value, Same same) {
-    const auto it = map.find(key);
-    if (it != map.end() && same(it->second, value)) return;
-    map.insert_or_assign(key, value);
+template <typename Value, typename Same>
+void Put(PrefsState& state, Section<Value>& section, const std::string& key, const Value& value, Same same) {
+    const auto it = section.find(key);
+    if (it != section.end() && same(it->second.value, value)) return;
+    section.insert_or_assign(key, Entry<Value>{value, {}});
     state.dirty = true;
+}
+
+// Setters refuse invalid UTF-8, so "replace" only guards against a throw.
+std::string JsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// A float widened to double is exact, and the writer prints doubles in their shortest
+// round-trip form, so reading the number back and narrowing it gives the same bits.
+Json FloatJson(float value) {
+    return std::isfinite(value) ? Json(static_cast<double>(value)) : Json(FloatBitsText(value));
+}
+
+// The members of one section as the JSON writer prints them at an indent of 2 (each
+// member on its own line at depth 2), encoding only the entries that changed since the
+// last save.
+template <typename T, typename ToJson>
+void AppendSection(std::string& out, std::string_view name, Section<T>& section, ToJson toJson) {
+    using namespace std::string_view_literals;
+    out += "  \""sv;
+    out += name;
+    out += "\": "sv;
+    if (section.empty()) {
+        out += "{},\n"sv;
+        return;
+    }
+    out += "{\n"sv;
+    bool first = true;
+    for (auto& [key, entry] : section) {
+        if (entry.encoded.empty()) entry.encoded = JsonText(Json(key)) + ": " + JsonText(toJson(entry.value));
+        if (!first) out += ",\n"sv;
+        first = false;
+        out += "    "sv;
+        out += entry.encoded;
+    }
+    out += "\n  },\n"sv;
 }
 
 } // namespace
@@ -198,19 +244,19 @@ void Put(PrefsState& state, Map& map, const std::string& key, const Value& value
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     const PrefsState& state = Store();
     const auto it = state.ints.find(key);
-    return it == state.ints.end() ? defaultValue : it->second;
+    return it == state.ints.end() ? defaultValue : it->second.value;
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     const PrefsState& state = Store();
     const auto it = state.floats.find(key);
-    return it == state.floats.end() ? defaultValue : it->second;
+    return it == state.floats.end() ? defaultValue : it->second.value;
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, std::string defaultValue) {
     const PrefsState& state = Store();
     const auto it = state.strings.find(key);
-    return it == state.strings.end() ? defaultValue : it->second;
+    return it == state.strings.end() ? defaultValue : it->second.value;
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
@@ -258,19 +304,15 @@ bool PlayerPrefs::Save() {
     if (!state.dirty) return true;
     if (state.unreadablePending && !MoveAsideUnreadable(state, /*atSave=*/true)) return false;
 
-    Json ints = Json::object();
-    Json floats = Json::object();
-    Json strings = Json::object();
-    for (const auto& [key, value] : state.ints) ints[key] = value;
-    // A float widened to double is exact, and the writer prints doubles in their shortest
-    // round-trip form, so reading the number back and narrowing it gives the same bits.
-    for (const auto& [key, value] : state.floats)
-        floats[key] = std::isfinite(value) ? Json(static_cast<double>(value)) : Json(FloatBitsText(value));
-    for (const auto& [key, value] : state.strings) strings[key] = value;
-    const Json root = {{"version", kFormatVersion}, {"int", ints}, {"float", floats}, {"string", strings}};
-
-    // Setters refuse invalid UTF-8, so "replace" only guards against a throw.
-    const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    // The document the JSON writer would print at an indent of 2, its members in key order
+    // ("float", "int", "string", "version"), built from the entries' kept texts.
+    std::string text;
+    text.reserve(64 + (state.ints.size() + state.floats.size() + state.strings.size()) * 48);
+    text += "{\n";
+    AppendSection(text, "float", state.floats, FloatJson);
+    AppendSection(text, "int", state.ints, [](int value) { return Json(value); });
+    AppendSection(text, "string", state.strings, [](const std::string& value) { return Json(value); });
+    text += "  \"version\": " + std::to_string(kFormatVersion) + "\n}\n";
     if (!File::WriteAllText(state.path, text)) return false;
     state.dirty = false;
     return true;

@@ -1,7 +1,9 @@
 #pragma once
 // The back-end without a window: draws nothing, counts what it was asked to draw, and gives
 // a blank (opaque black) screen image. Text meshes keep their glyph quads as data
-// (TextMesh::Quads()); it counts the quads of those its cameras saw.
+// (TextMesh::Quads()); it counts the quads of those its cameras saw. One made without
+// counting (the render system's own, which a headless run uses) asks for no views, so that
+// a frame culls only what something watches; its view counts stay 0.
 
 #include "engine/render/RenderBackend.h"
 
@@ -11,6 +13,10 @@ namespace engine {
 
 class HeadlessRenderBackend final : public RenderBackend {
 public:
+    /// `countsViews`: asks for every camera's view and counts it.
+    explicit HeadlessRenderBackend(bool countsViews = true) : m_countsViews(countsViews) {}
+
+    bool WantsViews() const override { return m_countsViews; }
     void BeginFrame(int screenWidth, int screenHeight) override;
     void DrawCamera(const Camera& camera, const std::vector<Renderer*>& visible) override;
     bool DrawCubemapFaces(const Camera& camera, Asset& target, int faceMask) override;
@@ -28,6 +34,7 @@ public:
     std::int64_t CubemapFacesRendered() const { return m_cubemapFaces; }
 
 private:
+    bool m_countsViews;
     std::int64_t m_frames = 0;
     int m_camerasDrawn = 0;
     int m_renderersDrawn = 0;

@@ -16,6 +16,10 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
 
+    /// False for a back-end that draws nothing and has no use for the cameras' views: the
+    /// render system then skips DrawCamera and culls only the renderers whose visibility
+    /// something watches (see RenderSystem.h).
+    virtual bool WantsViews() const { return true; }
     /// Start of one frame's drawing; the screen is `screenWidth` x `screenHeight` pixels.
     virtual void BeginFrame(int screenWidth, int screenHeight) = 0;
     /// Draws one camera's view into its target; cameras come in draw order (depth, then

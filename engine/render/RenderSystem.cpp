@@ -26,7 +26,14 @@ bool Live(const Component* c) { return c && c->GetGameObject() && c->GetGameObje
 
 } // namespace
 
-RenderSystem::RenderSystem() : m_backend(std::make_unique<HeadlessRenderBackend>()) {}
+namespace {
+
+// The back-end of a run without a window: it draws nothing, so it asks for no views.
+std::unique_ptr<RenderBackend> DefaultBackend() { return std::make_unique<HeadlessRenderBackend>(/*countsViews=*/false); }
+
+} // namespace
+
+RenderSystem::RenderSystem() : m_backend(DefaultBackend()) {}
 
 RenderSystem& RenderSystem::Get() {
     // Never freed, like the runtime: components may unregister while the process exits.
@@ -40,7 +47,7 @@ RenderSystem& RenderSystem::Get() {
 }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
-    m_backend = backend ? std::move(backend) : std::make_unique<HeadlessRenderBackend>();
+    m_backend = backend ? std::move(backend) : DefaultBackend();
 }
 
 template <class T>
@@ -76,7 +83,8 @@ void RenderSystem::OnRuntimeReset() {
     m_pendingScreenshots.clear();
     m_frames = 0;
     m_anyVisible = false;
-    m_backend = std::make_unique<HeadlessRenderBackend>();
+    m_frustumTests = 0;
+    m_backend = DefaultBackend();
 }
 
 void RenderSystem::Render() {
@@ -94,42 +102,75 @@ void RenderSystem::Render() {
     for (std::size_t i = 0; i < m_advancing.size(); ++i)
         if (Renderer* r = m_advancing[i]; r && r->IsActiveAndEnabled()) r->Advance(gameSeconds);
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : m_cameras)
-        if (c && c->IsActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // Per-frame lists keep their capacity between frames: a frame allocates nothing here.
+    std::vector<Camera*>& cameras = m_frameCameras;
+    cameras.clear();
+    for (Camera* c : m_cameras) {
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        // Insertion by depth, after the cameras of the same depth: a stable order without the
+        // buffer a stable sort allocates (a frame has a handful of cameras).
+        auto at = cameras.end();
+        while (at != cameras.begin() && c->Depth() < (*(at - 1))->Depth()) --at;
+        cameras.insert(at, c);
+    }
 
+    // A back-end that draws every view culls every renderer. One that draws nothing needs
+    // only the renderers whose visibility something watches; the others keep the state of the
+    // frame they were last culled in, and IsVisible culls one of them when it is asked.
+    const bool drawsViews = m_backend->WantsViews();
+    std::vector<Renderer*>& candidates = m_candidates;
+    candidates.clear();
     // Without a camera, after a frame in which nothing was seen, no renderer can change its
-    // state: no pass over the renderers then.
-    const std::size_t rendererCount = !cameras.empty() || m_anyVisible ? m_renderers.size() : 0;
-    std::vector<char> seen(rendererCount, 0);
-    std::vector<Renderer*> visible;
+    // state: no pass over all renderers then. The watched ones are passed over all the same,
+    // so that each knows the frame its state is from.
+    if (!cameras.empty() || m_anyVisible || !drawsViews) {
+        if (drawsViews) {
+            candidates.assign(m_renderers.begin(), m_renderers.end());
+        } else {
+            for (Renderer* r : m_renderers) {
+                if (!r || !r->IsWatched()) continue;
+                // Newly watched: its last state is unknown; the scene as it stands tells.
+                if (r->m_visibilityFrame != m_frames - 1) r->m_isVisible = SeenByAnyCamera(*r);
+                candidates.push_back(r);
+            }
+        }
+    }
+    std::vector<char>& seen = m_seen;
+    seen.assign(candidates.size(), 0);
+    std::vector<Renderer*>& visible = m_visible;
+    m_frustumTests = 0;
     m_backend->BeginFrame(Screen::Width(), Screen::Height());
     for (Camera* camera : cameras) {
+        if (!drawsViews && candidates.empty()) break;
         const FrustumPlanes planes = camera->CalculateFrustumPlanes();
         visible.clear();
-        for (std::size_t i = 0; i < rendererCount; ++i) {
-            Renderer* r = m_renderers[i];
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            Renderer* r = candidates[i];
             if (!r || !r->IsActiveAndEnabled() || !camera->SeesLayer(r->GetGameObject()->GetLayer())) continue;
             Bounds bounds;
-            if (!r->ComputeBounds(bounds) || !Camera::TestPlanesAABB(planes, bounds)) continue;
+            if (!r->ComputeBounds(bounds)) continue;
+            ++m_frustumTests;
+            if (!Camera::TestPlanesAABB(planes, bounds)) continue;
             visible.push_back(r);
             seen[i] = 1;
         }
-        m_backend->DrawCamera(*camera, visible);
+        if (drawsViews) m_backend->DrawCamera(*camera, visible);
     }
     m_backend->EndFrame();
 
-    std::vector<Renderer*> changed;
+    std::vector<Renderer*>& changed = m_changed;
+    changed.clear();
     m_anyVisible = false;
-    for (std::size_t i = 0; i < rendererCount; ++i) {
-        Renderer* r = m_renderers[i];
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        Renderer* r = candidates[i];
         m_anyVisible = m_anyVisible || seen[i] != 0;
-        if (!r || r->m_isVisible == (seen[i] != 0)) continue;
+        if (!r) continue;
+        r->m_visibilityFrame = m_frames;
+        if (r->m_isVisible == (seen[i] != 0)) continue;
         r->m_isVisible = seen[i] != 0;
         changed.push_back(r);
     }
+    m_culledThisStep = true;
 
     m_rendering = false;
     if (m_needsCompact) {
@@ -145,6 +186,19 @@ void RenderSystem::Render() {
     DeliverVisibilityNotices(changed);
     WriteScreenshots();
     ++m_frames;
+    m_culledThisStep = false;
+}
+
+bool RenderSystem::SeenByAnyCamera(const Renderer& renderer) const {
+    if (!renderer.IsActiveAndEnabled()) return false;
+    Bounds bounds;
+    if (!renderer.ComputeBounds(bounds)) return false;
+    const int layer = renderer.GetGameObject()->GetLayer();
+    for (const Camera* camera : m_cameras)
+        if (camera && camera->IsActiveAndEnabled() && camera->SeesLayer(layer) &&
+            Camera::TestPlanesAABB(camera->CalculateFrustumPlanes(), bounds))
+            return true;
+    return false;
 }
 
 void RenderSystem::DeliverVisibilityNotices(const std::vector<Renderer*>& changed) {
@@ -154,7 +208,7 @@ void RenderSystem::DeliverVisibilityNotices(const std::vector<Renderer*>& change
     };
     std::vector<Notice> notices;
     notices.reserve(changed.size());
-    for (Renderer* r : changed) notices.push_back(Notice{Handle<Renderer>(r), r->IsVisible()});
+    for (Renderer* r : changed) notices.push_back(Notice{Handle<Renderer>(r), r->m_isVisible});
 
     for (const Notice& notice : notices) {
         Renderer* r = notice.renderer.Get();

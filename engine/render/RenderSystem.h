@@ -5,7 +5,9 @@
 //   2. particle systems advance (game time, or real time when they ask for it);
 //   3. trails take their objects' new positions;
 //   4. every enabled camera, in depth order (then creation order), culls the enabled renderers
-//      by its culling mask and frustum and hands what it sees to the back-end;
+//      by its culling mask and frustum and hands what it sees to the back-end; with a
+//      back-end that asks for no views (the default headless one) only the watched renderers
+//      are culled (see Renderer::IsVisible) and nothing is handed over;
 //   5. renderers whose "seen by any camera" state changed notify the MonoBehaviours on their
 //      object (OnBecameVisible / OnBecameInvisible);
 //   6. screenshots asked for before this point are written.
@@ -33,7 +35,7 @@ class RenderSystem final : public EngineSystem {
 public:
     static RenderSystem& Get();
 
-    /// Replaces the back-end (nullptr: back to the headless one).
+    /// Replaces the back-end (nullptr: back to the headless one, which asks for no views).
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend& Backend() { return *m_backend; }
 
@@ -50,6 +52,12 @@ public:
     void QueueScreenshot(std::string path);
     /// Frames rendered since start or the last runtime reset.
     std::int64_t FrameCount() const { return m_frames; }
+    /// Renderer boxes tested against a camera's frustum in the last render step.
+    std::int64_t FrustumTestsLastFrame() const { return m_frustumTests; }
+    /// The render step whose culling stands: this one once its culling is done, else the last.
+    std::int64_t LastCullingFrame() const { return m_culledThisStep ? m_frames : m_frames - 1; }
+    /// Whether an enabled camera sees the renderer now (by culling mask and frustum).
+    bool SeenByAnyCamera(const Renderer& renderer) const;
 
     // Component registration (constructors and destructors).
     void Add(Camera* camera) { m_cameras.push_back(camera); }
@@ -86,11 +94,19 @@ private:
     std::vector<Light*> m_lights;
     std::vector<LensFlare*> m_lensFlares;
     std::vector<std::string> m_pendingScreenshots;
+    // One render step's lists, kept for their capacity.
+    std::vector<Camera*> m_frameCameras; // the enabled cameras in draw order
+    std::vector<Renderer*> m_candidates; // the renderers it culls
+    std::vector<char> m_seen;            // per candidate: a camera saw it
+    std::vector<Renderer*> m_visible;    // what one camera sees
+    std::vector<Renderer*> m_changed;    // candidates whose state changed
     bool m_rendering = false;  // lists are only nulled, not shrunk, while this is set
     bool m_needsCompact = false;
     /// A camera saw a renderer in the last rendered frame.
     bool m_anyVisible = false;
+    bool m_culledThisStep = false;
     std::int64_t m_frames = 0;
+    std::int64_t m_frustumTests = 0;
 };
 
 } // namespace engine

@@ -1,13 +1,51 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
 
 #include <array>
+#include <typeinfo>
 
 namespace engine {
 
-Renderer::Renderer() { RenderSystem::Get().Add(this); }
+Renderer::Renderer() {
+    RenderSystem& system = RenderSystem::Get();
+    // Not seen by the frames before it existed.
+    m_visibilityFrame = system.LastCullingFrame();
+    system.Add(this);
+}
+
+bool Renderer::IsVisible() const {
+    RenderSystem& system = RenderSystem::Get();
+    if (m_visibilityFrame != system.LastCullingFrame()) {
+        m_visibilityAsked = true;
+        m_isVisible = system.SeenByAnyCamera(*this);
+        m_visibilityFrame = system.LastCullingFrame();
+    }
+    return m_isVisible;
+}
+
+bool Renderer::FindReceivers() const {
+    const auto& components = GetGameObject()->Components();
+    m_hasReceivers = false;
+    for (const auto& component : components) {
+        const auto* b = dynamic_cast<const MonoBehaviour*>(component.get());
+        if (!b) continue;
+        // A class without a registration of its own answers with its base's info: it may
+        // override the notices unseen.
+        const ClassInfo& info = b->GetClass();
+        if (typeid(*b) != info.Type() || (info.Traits() & MonoBehaviour::kVisibilityNotices)) {
+            m_hasReceivers = true;
+            break;
+        }
+    }
+    m_receiversLastId = components.back()->GetInstanceID();
+    m_receiversCount = components.size();
+    m_receiversResolved = true;
+    return m_hasReceivers;
+}
 
 void Renderer::AdvanceEachFrame() {
     if (m_advances) return;

@@ -11,11 +11,13 @@
 // use (the next access makes a new copy). Copies belong to the renderer and are freed with it.
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/data/Material.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -54,8 +56,11 @@ public:
     Bounds GetBounds() const;
     /// True when it has something to draw (a mesh, points...).
     bool HasBounds() const;
-    /// Seen by at least one camera in the last rendered frame.
-    bool IsVisible() const { return m_isVisible; }
+    /// Seen by at least one camera in the last rendered frame. A frame whose back-end asks
+    /// for no views culls only watched renderers: those on objects with a MonoBehaviour that
+    /// takes visibility notices, and those asked this once before. The first ask of one that
+    /// was not culled culls it then, against the scene as it stands.
+    bool IsVisible() const;
 
 protected:
     Renderer();
@@ -76,8 +81,34 @@ private:
     std::vector<Handle<Material>> m_sharedMaterials;
     std::vector<Handle<Material>> m_instances; // per slot: the own copy in use, else none
     std::vector<Handle<Material>> m_owned;     // every copy made, freed with the renderer
-    bool m_isVisible = false;
+    /// Culled even in a frame that draws nothing (see IsVisible). Inline: the render step
+    /// asks every renderer each frame.
+    bool IsWatched() const {
+        if (m_visibilityAsked) return true;
+        const GameObject* go = GetGameObject();
+        if (!go) return false;
+        // Components are only ever appended, so an added one shows as a new last component
+        // (ids are never given twice), a removed one as a smaller count.
+        const auto& components = go->Components();
+        if (m_receiversResolved && m_receiversCount == components.size() &&
+            m_receiversLastId == components.back()->GetInstanceID())
+            return m_hasReceivers;
+        return FindReceivers();
+    }
+    /// Looks at the object's behaviours again and keeps what it found with its key.
+    bool FindReceivers() const;
+
+    mutable bool m_isVisible = false; // mutable: IsVisible may cull a renderer that was not culled
     bool m_advances = false;
+    mutable bool m_visibilityAsked = false;
+    /// The render step (RenderSystem::FrameCount() then) whose culling m_isVisible holds.
+    mutable std::int64_t m_visibilityFrame = -1;
+    // Whether a MonoBehaviour on the object takes visibility notices, looked at again only
+    // when the object's components changed (as MeshRenderer finds its sources).
+    mutable std::int64_t m_receiversLastId = -1;
+    mutable std::size_t m_receiversCount = 0;
+    mutable bool m_receiversResolved = false;
+    mutable bool m_hasReceivers = false;
 };
 
 } // namespace engine

@@ -25,7 +25,56 @@ namespace {
 
 using engine::Log;
 using EnginePrefs = engine::PlayerPrefs;
-using Mirror = std::unordered_map<std::string, std::string>;
+
+// The backup's members by name, each with its text as the backup's JSON writes it
+// ("name":"text"), kept until the text changes: a save after one change encodes one member.
+class Mirror {
+public:
+    void Reserve(std::size_t count) { m_members.reserve(count); }
+    void Set(const std::string& name, const std::string& text) {
+        const auto it = m_members.find(name);
+        if (it == m_members.end()) m_members.emplace(name, Member{text, {}});
+        else if (it->second.text != text) it->second = Member{text, {}};
+    }
+    /// The member's text; nullptr when there is none.
+    const std::string* Find(const std::string& name) const {
+        const auto it = m_members.find(name);
+        return it == m_members.end() ? nullptr : &it->second.text;
+    }
+    bool Has(const std::string& name) const { return m_members.count(name) > 0; }
+    void Erase(const std::string& name) { m_members.erase(name); }
+    void Clear() { m_members.clear(); }
+    std::size_t Size() const { return m_members.size(); }
+
+    /// One JSON object on one line without spaces, {"name":"text",...}, in the map's order.
+    std::string Write() {
+        std::size_t size = 2;
+        for (auto& [name, member] : m_members) {
+            if (member.encoded.empty()) {
+                AsciiJsonWriter::AppendString(member.encoded, name);
+                member.encoded += ':';
+                AsciiJsonWriter::AppendString(member.encoded, member.text);
+            }
+            size += member.encoded.size() + 1;
+        }
+        std::string out;
+        out.reserve(size);
+        out += '{';
+        for (const auto& [name, member] : m_members) {
+            if (out.size() > 1) out += ',';
+            out += member.encoded;
+        }
+        out += '}';
+        return out;
+    }
+
+private:
+    struct Member {
+        std::string text;
+        std::string encoded; // "" until the next write encodes it
+    };
+    std::unordered_map<std::string, Member> m_members;
+};
 
 constexpr const char* kRoot = "root";
 // Files that do not load are moved to this name (numbered from the second on), never replaced.
@@ -134,9 +183,9 @@ Decoded Decrypt(const std::string& fileText, const std::string& key) {
         return result;
     }
     Mirror data;
-    data.reserve(parsed.value.size());
+    data.Reserve(parsed.value.size());
     for (const auto& [name, value] : parsed.value.items()) {
-        if (value.is_string()) data.insert_or_assign(name, value.get<std::string>());
+        if (value.is_string()) data.Set(name, value.get<std::string>());
         else ++result.skipped;
     }
     result.data = std::move(data);
@@ -201,7 +250,7 @@ void RebuildMirrorFromEngineStore(StoreState& state) {
     std::size_t taken = 0;
     for (const std::string& key : EnginePrefs::GetStringKeys()) {
         if (key == CONST::UUID_KEY || key == VxPlugin::VxSystemInfo::UUID_KEY || key == installKey) continue;
-        state.data.insert_or_assign(key, EnginePrefs::GetString(key));
+        state.data.Set(key, EnginePrefs::GetString(key));
         ++taken;
     }
     if (taken > 0)
@@ -216,7 +265,7 @@ bool EncryptFileAndWrite(StoreState& state) {
         Log::Warning("PlayerPrefsExt: the device id file could not be written; the backup file is left as it was.");
         return false;
     }
-    const std::optional<std::string> text = Encrypt(AsciiJsonWriter::WriteStringObject(state.data), state.KEY);
+    const std::optional<std::string> text = Encrypt(state.data.Write(), state.KEY);
     if (!text) {
         Log::Warning("PlayerPrefsExt: the backup could not be encrypted; the backup file is left as it was.");
         return false;
@@ -273,7 +322,7 @@ BackupLoad Load(StoreState& state) {
     bool created = false;
     try {
         if (!engine::File::Exists(state.filepath)) {
-            state.data.insert_or_assign(kRoot, kRoot);
+            state.data.Set(kRoot, kRoot);
             created = EncryptFileAndWrite(state);
         }
         const BackupLoad loaded = DecryptFileAndLoad(state);
@@ -314,8 +363,8 @@ void AdoptDeviceIdFile(StoreState& state) {
 // The engine's store reports its own loss; this says what the backup gives back.
 void ReportLostPreferences(const StoreState& state, BackupLoad backup) {
     if (!EnginePrefs::LoadedFromUnreadableFile()) return;
-    std::size_t values = state.data.size();
-    if (state.data.count(kRoot) > 0) --values;
+    std::size_t values = state.data.Size();
+    if (state.data.Has(kRoot)) --values;
     if (backup == BackupLoad::Opened && values > 0) {
         Log::Info("PlayerPrefsExt: the preferences file could not be read; the profile comes back from the backup " +
                   state.filepath + " (" + std::to_string(values) +
@@ -367,7 +416,7 @@ bool Write(const char* operation, const std::string& key, const std::string& tex
                          ": the engine's store refused the value; nothing was stored.");
             return false;
         }
-        state.data.insert_or_assign(key, text);
+        state.data.Set(key, text);
         return true;
     });
 }
@@ -378,7 +427,7 @@ T ReadNumber(const char* operation, const std::string& key, T defaultValue, Pars
         const StoreState& state = Store();
         if (EnginePrefs::HasKey(key)) return parse(EnginePrefs::GetString(key)).value_or(T{0});
         T result = defaultValue;
-        if (const auto it = state.data.find(key); it != state.data.end()) result = parse(it->second).value_or(T{0});
+        if (const std::string* text = state.data.Find(key)) result = parse(*text).value_or(T{0});
         EnginePrefs::SetString(key, format(result));
         return result;
     });
@@ -421,10 +470,10 @@ std::string PlayerPrefsExt::GetString(const std::string& key, const std::string&
     return Guarded("GetString", defaultValue, [&] {
         const StoreState& state = Store();
         if (EnginePrefs::HasKey(key)) return EnginePrefs::GetString(key);
-        const auto it = state.data.find(key);
-        if (it == state.data.end()) return defaultValue;
-        EnginePrefs::SetString(key, it->second);
-        return it->second;
+        const std::string* text = state.data.Find(key);
+        if (!text) return defaultValue;
+        EnginePrefs::SetString(key, *text);
+        return *text;
     });
 }
 
@@ -433,14 +482,14 @@ bool PlayerPrefsExt::GetBool(const std::string& key, bool defaultValue) {
 }
 
 bool PlayerPrefsExt::HasKey(const std::string& key) {
-    return Guarded("HasKey", false, [&] { return EnginePrefs::HasKey(key) || Store().data.count(key) > 0; });
+    return Guarded("HasKey", false, [&] { return EnginePrefs::HasKey(key) || Store().data.Has(key); });
 }
 
 void PlayerPrefsExt::DeleteKey(const std::string& key) {
     Guarded("DeleteKey", false, [&] {
         StoreState& state = Store();
         EnginePrefs::DeleteKey(key);
-        state.data.erase(key);
+        state.data.Erase(key);
         return true;
     });
 }
@@ -449,8 +498,8 @@ void PlayerPrefsExt::DeleteAll() {
     Guarded("DeleteAll", false, [&] {
         StoreState& state = Store();
         EnginePrefs::DeleteAll();
-        state.data.clear();
-        state.data.insert_or_assign(kRoot, kRoot);
+        state.data.Clear();
+        state.data.Set(kRoot, kRoot);
         // The device ids went with the engine's store: the wipe gets a new identity at once, and
         // the backup key follows it. The wipe then reaches the disk in an order no crash can undo:
         // the engine's file (the new id is saved as it is made), the id file, the emptied backup.

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -358,6 +359,58 @@ TEST_F(PlayerPrefsTest, SavedFileHasTheDocumentedShape) {
                                      {"float", {{"grip", 0.75}, {"limit", "0x7f800000"}}},
                                      {"string", {{"car", "coupe"}}}};
     EXPECT_EQ(nlohmann::json::parse(*text), expected);
+}
+
+// Saves encode only the entries that changed since the last one; each file must still be the
+// whole document exactly as the JSON writer prints it at an indent of 2.
+TEST_F(PlayerPrefsTest, EverySaveWritesTheWholeDocumentAsTheJsonWriterPrintsIt) {
+    nlohmann::json ints = nlohmann::json::object(), floats = nlohmann::json::object(),
+                   strings = nlohmann::json::object();
+    auto expectFile = [&] {
+        ASSERT_TRUE(PlayerPrefs::Save());
+        const nlohmann::json root = {{"version", 1}, {"int", ints}, {"float", floats}, {"string", strings}};
+        EXPECT_EQ(File::ReadAllText(m_file),
+                  std::optional<std::string>(root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"));
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"first entries",
+         [&] {
+             PlayerPrefs::SetInt("laps", 3); ints["laps"] = 3;
+             PlayerPrefs::SetInt("min", INT_MIN); ints["min"] = INT_MIN;
+             PlayerPrefs::SetFloat("grip", 0.1f); floats["grip"] = static_cast<double>(0.1f);
+             PlayerPrefs::SetFloat("zero", -0.0f); floats["zero"] = -0.0;
+             PlayerPrefs::SetFloat("big", FLT_MAX); floats["big"] = static_cast<double>(FLT_MAX);
+             PlayerPrefs::SetFloat("limit", std::numeric_limits<float>::infinity()); floats["limit"] = "0x7f800000";
+             PlayerPrefs::SetString("car", "coupe"); strings["car"] = "coupe";
+             PlayerPrefs::SetString("tricky \"key\"\n", "tab\t\x01 \u00fcn\u00efc\u00f6d\u00e9 \U0001F3CE");
+             strings["tricky \"key\"\n"] = "tab\t\x01 \u00fcn\u00efc\u00f6d\u00e9 \U0001F3CE";
+         }},
+        {"one changed int", [&] { PlayerPrefs::SetInt("laps", 4); ints["laps"] = 4; }},
+        {"one changed float", [&] { PlayerPrefs::SetFloat("grip", 1.0f / 3.0f); floats["grip"] = static_cast<double>(1.0f / 3.0f); }},
+        {"a float turned into a NaN", [&] { PlayerPrefs::SetFloat("big", std::bit_cast<float>(0xffc00123u)); floats["big"] = "0xffc00123"; }},
+        {"a longer text", [&] { PlayerPrefs::SetString("car", "coupe with a long name"); strings["car"] = "coupe with a long name"; }},
+        {"a new key first in its section", [&] { PlayerPrefs::SetString("a", ""); strings["a"] = ""; }},
+        {"a key deleted", [&] { PlayerPrefs::DeleteKey("laps"); ints.erase("laps"); }},
+        {"a section emptied", [&] { PlayerPrefs::DeleteKey("min"); ints.erase("min"); }},
+        {"a deleted key back", [&] { PlayerPrefs::SetInt("laps", 5); ints["laps"] = 5; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        expectFile();
+    }
+
+    // Entries read from the file are written as they were read.
+    PlayerPrefs::ReloadForTesting();
+    PlayerPrefs::SetInt("laps", 6); ints["laps"] = 6;
+    expectFile();
+    PlayerPrefs::DeleteAll();
+    ints = floats = strings = nlohmann::json::object();
+    expectFile();
 }
 
 } // namespace

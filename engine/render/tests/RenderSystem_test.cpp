@@ -37,10 +37,27 @@ public:
     engine::Handle<engine::GameObject> destroyOnVisible;
 };
 
+// Behaviours that take part in the frame but not in visibility, or in one half of it.
+class UpdateOnly : public engine::MonoBehaviour {
+    ENGINE_CLASS(UpdateOnly, engine::MonoBehaviour)
+public:
+    void Update() override {}
+};
+class HearsOnlyInvisible : public engine::MonoBehaviour {
+    ENGINE_CLASS(HearsOnlyInvisible, engine::MonoBehaviour)
+public:
+    void OnBecameInvisible() override {}
+};
+// Without a registration of its own the engine cannot tell what it overrides.
+class UnregisteredUpdateOnly : public UpdateOnly {};
+
 } // namespace rendertest
 
 using namespace engine;
 using rendertest::VisibilityProbe;
+using rendertest::UpdateOnly;
+using rendertest::HearsOnlyInvisible;
+using rendertest::UnregisteredUpdateOnly;
 
 namespace {
 
@@ -280,6 +297,114 @@ TEST_F(RenderSystemTest, EveryChangeToWhatABoxIsMadeOfReachesTheNextCull) {
         Frame();
     }
     Screen::ResetForTesting();
+}
+
+// The default back-end draws nothing: a frame culls only the renderers whose visibility
+// something watches, and a counting back-end's frame culls every renderer.
+TEST_F(RenderSystemTest, AHeadlessFrameCullsOnlyRenderersOnObjectsThatHearVisibility) {
+    struct Case {
+        const char* behaviour;
+        std::function<void(GameObject*)> add;
+        int watchedTests; // boxes tested by the one camera with the default back-end
+    };
+    const Case cases[] = {
+        {"none", [](GameObject*) {}, 0},
+        {"one that only updates", [](GameObject* go) { go->AddComponent<UpdateOnly>(); }, 0},
+        {"one that hears both notices", [](GameObject* go) { go->AddComponent<VisibilityProbe>(); }, 1},
+        {"one that hears only the invisible notice", [](GameObject* go) { go->AddComponent<HearsOnlyInvisible>(); }, 1},
+        {"an unregistered class", [](GameObject* go) { go->AddComponent<UnregisteredUpdateOnly>(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        GameObject* go = GameObject::Create("box");
+        SetUnitCube(go->AddComponent<MeshFilter>()->GetMesh(), Vector3::zero);
+        go->AddComponent<MeshRenderer>();
+        c.add(go);
+        RenderSystem::Get().SetBackend(nullptr);
+        Frame();
+        EXPECT_EQ(RenderSystem::Get().FrustumTestsLastFrame(), c.watchedTests);
+        auto* counting = new HeadlessRenderBackend();
+        RenderSystem::Get().SetBackend(std::unique_ptr<RenderBackend>(counting));
+        Frame();
+        EXPECT_EQ(RenderSystem::Get().FrustumTestsLastFrame(), 1);
+        EXPECT_EQ(counting->RenderersDrawn(), 1);
+        Object::DestroyImmediate(go);
+    }
+
+    // A receiver that goes takes the watch with it.
+    RenderSystem::Get().SetBackend(nullptr);
+    MeshRenderer* box = MakeBox(Vector3::zero);
+    Frame();
+    EXPECT_EQ(RenderSystem::Get().FrustumTestsLastFrame(), 1);
+    Object::DestroyImmediate(box->GetComponent<VisibilityProbe>());
+    Frame();
+    EXPECT_EQ(RenderSystem::Get().FrustumTestsLastFrame(), 0);
+}
+
+// What the game can see of visibility (notices, IsVisible) is the same whether the back-end
+// is handed every view or culls only what is watched.
+TEST_F(RenderSystemTest, WhatTheGameSeesOfVisibilityDoesNotDependOnTheBackEndDrawing) {
+    const Vector3 far(0, 0, -50); // behind the camera
+    auto run = [&](bool counting) {
+        if (counting) RenderSystem::Get().SetBackend(std::make_unique<HeadlessRenderBackend>());
+        else RenderSystem::Get().SetBackend(nullptr);
+        std::vector<std::string> seen;
+        auto plainBox = [](const Vector3& position) {
+            GameObject* go = GameObject::Create("plain");
+            go->GetTransform()->SetPosition(position);
+            SetUnitCube(go->AddComponent<MeshFilter>()->GetMesh(), Vector3::zero);
+            return go->AddComponent<MeshRenderer>();
+        };
+        MeshRenderer* heard = MakeBox(Vector3::zero);
+        MeshRenderer* asked = plainBox(Vector3::zero);
+        MeshRenderer* askedLate = plainBox(far);
+        MeshRenderer* joined = plainBox(Vector3::zero);
+        auto note = [&](const char* step) {
+            seen.push_back(std::string(step) + ": heard " + std::to_string(Notices(heard).size()) + " asked " +
+                           (asked->IsVisible() ? "yes" : "no"));
+        };
+        EXPECT_FALSE(askedLate->IsVisible()) << "nothing was rendered yet";
+        Frames(2);
+        note("start");
+        heard->GetTransform()->SetPosition(far);
+        asked->GetTransform()->SetPosition(far);
+        Frame();
+        note("both moved away");
+        askedLate->GetTransform()->SetPosition(Vector3::zero);
+        Frames(3);
+        seen.push_back(std::string("late ask: ") + (askedLate->IsVisible() ? "yes" : "no"));
+        askedLate->GetTransform()->SetPosition(far);
+        Frame();
+        seen.push_back(std::string("after moving away: ") + (askedLate->IsVisible() ? "yes" : "no"));
+        // A receiver joins an object whose renderer has been seen all along: nothing changed.
+        auto* probe = joined->GetGameObject()->AddComponent<VisibilityProbe>();
+        Frame();
+        joined->GetTransform()->SetPosition(far);
+        Frame();
+        seen.push_back("joined heard " + std::to_string(probe->notices.size()) + " " +
+                       (probe->notices.empty() ? "" : probe->notices.front()));
+        m_camera->GetTransform()->SetPosition(Vector3(0, 0, -60));
+        Frame();
+        note("camera moved back");
+        m_camera->SetEnabled(false);
+        Frames(2); // the second frame without a camera after one that saw nothing
+        note("camera off");
+        m_camera->SetEnabled(true);
+        Frame();
+        note("camera on again");
+        for (std::string& notice : Notices(heard)) seen.push_back("heard " + notice);
+        for (MeshRenderer* r : {heard, asked, askedLate, joined}) Object::DestroyImmediate(r->GetGameObject());
+        m_camera->GetTransform()->SetPosition(Vector3(0, 0, -10));
+        Frame();
+        return seen;
+    };
+    const std::vector<std::string> drawn = run(true);
+    EXPECT_EQ(run(false), drawn);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"start: heard 1 asked yes", "both moved away: heard 2 asked no",
+                                               "late ask: yes", "after moving away: no", "joined heard 1 invisible",
+                                               "camera moved back: heard 3 asked yes", "camera off: heard 4 asked no",
+                                               "camera on again: heard 5 asked yes", "heard visible", "heard invisible",
+                                               "heard visible", "heard invisible", "heard visible"}));
 }
 
 } // namespace

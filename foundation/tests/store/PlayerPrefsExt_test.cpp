@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,48 @@ TEST_F(PlayerPrefsExtTest, ValuesReachTheBackupOnlyOnSaveWhichFlushesTheEngineSt
     EXPECT_EQ(Backup(), json({{"root", "root"}, {"score", "10"}}));
     EnginePrefs::ReloadForTesting();
     EXPECT_EQ(EnginePrefs::GetString("score"), "10");
+}
+
+// Saves encode only the members that changed since the last one: every kind of change must
+// still reach the next backup, and the unchanged members come through as they were.
+TEST_F(PlayerPrefsExtTest, EveryKindOfChangeBetweenSavesReachesTheNextBackup) {
+    ASSERT_TRUE(PlayerPrefsExt::SetInt("score", 10));
+    ASSERT_TRUE(PlayerPrefsExt::SetString("name", "Kei \u00e9"));
+    ASSERT_TRUE(PlayerPrefsExt::SetString("car", "coupe"));
+    ASSERT_TRUE(PlayerPrefsExt::SetFloat("volume", 0.5f));
+    ASSERT_TRUE(PlayerPrefsExt::Save());
+    json expected = {{"root", "root"}, {"score", "10"}, {"name", "Kei \u00e9"}, {"car", "coupe"}, {"volume", "0.5"}};
+    ASSERT_EQ(Backup(), expected);
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::function<void(json&)> expect;
+    };
+    const Step steps[] = {
+        {"a new value", [] { PlayerPrefsExt::SetInt("score", 11); }, [](json& j) { j["score"] = "11"; }},
+        {"the same value again", [] { PlayerPrefsExt::SetString("car", "coupe"); }, [](json&) {}},
+        {"a longer text", [] { PlayerPrefsExt::SetString("name", "Kei \u00e9 \"the drifter\""); },
+         [](json& j) { j["name"] = "Kei \u00e9 \"the drifter\""; }},
+        {"a new key", [] { PlayerPrefsExt::SetBool("unlocked", true); }, [](json& j) { j["unlocked"] = "1"; }},
+        {"a deleted key", [] { PlayerPrefsExt::DeleteKey("car"); }, [](json& j) { j.erase("car"); }},
+        {"a deleted key set again", [] { PlayerPrefsExt::SetString("car", "sedan"); }, [](json& j) { j["car"] = "sedan"; }},
+        {"nothing", [] {}, [](json&) {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        step.expect(expected);
+        ASSERT_TRUE(PlayerPrefsExt::Save());
+        EXPECT_EQ(Backup(), expected);
+    }
+
+    // After a restart the backup read back is what the next save writes from.
+    Restart();
+    ASSERT_TRUE(PlayerPrefsExt::SetInt("score", 12));
+    ASSERT_TRUE(PlayerPrefsExt::Save());
+    expected["score"] = "12";
+    EXPECT_EQ(Backup(), expected);
 }
 
 TEST_F(PlayerPrefsExtTest, TheBackupIsWrittenWhenTheApplicationPausesNotWhenItResumes) {

@@ -24,6 +24,8 @@
 #include "engine/physics/WheelHit.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class WheelCollider : public Collider {
@@ -57,6 +59,10 @@ public:
     bool IsGrounded() const { return m_grounded; }
     /// The contact of the last step; false (hit left unchanged) when not grounded.
     bool GetGroundHit(WheelHit& hit) const;
+    /// The physics step the wheel last cast its ray in, counted by the world from 1 (0 before
+    /// the first): a caller that noted it can tell whether the ground state has been renewed
+    /// since. Steps in which the body sleeps, is kinematic or is out of the world cast no ray.
+    std::uint64_t GroundStep() const { return m_groundStep; }
     /// Rotations per minute from the ground speed along the wheel's forward axis (kept while
     /// in the air).
     float Rpm() const { return m_rpm; }
@@ -75,6 +81,7 @@ private:
     float m_brakeTorque = 0.0f;
 
     bool m_grounded = false;
+    std::uint64_t m_groundStep = 0;
     WheelHit m_hit;
     float m_rpm = 0.0f;
 };

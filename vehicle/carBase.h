@@ -29,6 +29,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,7 +98,15 @@ public:
     /// Leaving a ditch or a terrain surface clears the off-track flag and the surface.
     void OnTriggerExit(engine::Collider* other) override;
     /// Places the wheels on the ground, sets the ground-contact flags, steers and spins them.
+    /// A car that reads its wheel colliders' rays (see m_readsWheelRays) only notes its four
+    /// rays here; ReadWheelGround finishes the ground contact after the physics step.
     virtual void UpdateWheels();
+    /// Ground contact from the rays noted by the last UpdateWheels, as the wheel colliders cast
+    /// them in the physics step since (the same rays: from each collider down its up axis, at
+    /// the pose of that moment); a wheel whose collider did not cast, or whose nearest hit is
+    /// not the ground, casts its noted ray itself. Without `stepped`, only once some collider
+    /// has cast since the note. Nothing while no note waits.
+    void ReadWheelGround(bool stepped);
     /// The car audio played a backfire: the exhaust flames, where the device allows them.
     virtual void OnBackfireAudio();
     virtual eCarDriver GetDriver() const = 0;
@@ -233,8 +242,15 @@ public:
     int GearCurrent() const { return gearCurrent; }
     void SetGearCurrent(int value) { gearCurrent = value; }
     float Damage() const { return damage; }
-    bool HasWheelOnGround() const { return isAnyWheelGrounded; }
-    bool HasRearWheelOnGround() const { return areRearWheelsGrounded; }
+    /// Ground contact as of the last wheel reading (see ReadWheelGround).
+    bool HasWheelOnGround() const {
+        ReadWheelGroundIfRenewed();
+        return isAnyWheelGrounded;
+    }
+    bool HasRearWheelOnGround() const {
+        ReadWheelGroundIfRenewed();
+        return areRearWheelsGrounded;
+    }
     bool IsOpponent() const { return GetDriver() != eCarDriver::player; }
     /// The catalogue entry's gear-audio multiplier of the current gear.
     float GearTreshMult() const;
@@ -293,6 +309,9 @@ public:
     float wheelRadius = 0.6f;
     engine::Handle<engine::Collider> lastCollider;
     engine::RaycastHit lastGroundHitInfo;
+    /// The player car reads its ground contact from the wheel colliders' own rays: one ray a
+    /// wheel a step serves the suspension and the car.
+    bool m_readsWheelRays = false;
 
     // ---- Parts (start-up) ----
     engine::Handle<engine::Transform> carBody;
@@ -417,6 +436,24 @@ private:
     /// Suspension radius and distance of the rear-right wheel collider (all four rays use them).
     float m_rayRadius = 0.0f;
     float m_raySuspension = 0.0f;
+    /// A ray UpdateWheels noted for ReadWheelGround: where it starts, which way is up, and the
+    /// wheel collider's step stamp at that moment.
+    struct NotedRay {
+        engine::Vector3 origin;
+        engine::Vector3 up;
+        std::uint64_t step = 0;
+        /// The collider's own ray reaches at least as far as the car's.
+        bool reachesAsFar = false;
+    };
+    std::array<NotedRay, 4> m_notedRays{};
+    bool m_wheelRaysNoted = false;
+    /// Whether the wheel colliders' rays can stand for the car's this step: a simulated body,
+    /// full suspension quality, and four enabled colliders centred on their objects that see
+    /// the ground layer.
+    bool CanReadWheelRays() const;
+    void NoteWheelRays();
+    /// The accessors' reading: the flags are read in const calls, as of the last step.
+    void ReadWheelGroundIfRenewed() const { const_cast<carBase*>(this)->ReadWheelGround(false); }
     /// How UpdateWheels finds the ground, read from the quality settings at start-up.
     QUALITY_SPECS::eSuspensionQualityType m_suspensionQuality = QUALITY_SPECS::eSuspensionQualityType::none;
     /// The quality settings give this car dirt particles (read at start-up for the frame step).

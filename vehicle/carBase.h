@@ -101,11 +101,12 @@ public:
     /// A car that reads its wheel colliders' rays (see m_readsWheelRays) only notes its four
     /// rays here; ReadWheelGround finishes the ground contact after the physics step.
     virtual void UpdateWheels();
-    /// Ground contact from the rays noted by the last UpdateWheels, as the wheel colliders cast
-    /// them in the physics step since (the same rays: from each collider down its up axis, at
-    /// the pose of that moment); a wheel whose collider did not cast, or whose nearest hit is
-    /// not the ground, casts its noted ray itself. Without `stepped`, only once some collider
-    /// has cast since the note. Nothing while no note waits.
+    /// Ground contact from the rays the wheel colliders cast in the physics step after the last
+    /// UpdateWheels (the car's own rays: from each collider down its up axis, at the pose of
+    /// that moment); where a collider's hit cannot stand for the car's ray (a nearer object
+    /// that is not the ground, a shorter ray) the car casts that ray itself, and where the
+    /// collider did not cast, the ray from where the collider is. Without `stepped`, only once
+    /// some collider has cast since UpdateWheels. Nothing while no reading waits.
     void ReadWheelGround(bool stepped);
     /// The car audio played a backfire: the exhaust flames, where the device allows them.
     virtual void OnBackfireAudio();
@@ -436,16 +437,9 @@ private:
     /// Suspension radius and distance of the rear-right wheel collider (all four rays use them).
     float m_rayRadius = 0.0f;
     float m_raySuspension = 0.0f;
-    /// A ray UpdateWheels noted for ReadWheelGround: where it starts, which way is up, and the
-    /// wheel collider's step stamp at that moment.
-    struct NotedRay {
-        engine::Vector3 origin;
-        engine::Vector3 up;
-        std::uint64_t step = 0;
-        /// The collider's own ray reaches at least as far as the car's.
-        bool reachesAsFar = false;
-    };
-    std::array<NotedRay, 4> m_notedRays{};
+    /// The wheel colliders' step stamps when UpdateWheels noted that the ground is to be read
+    /// from their next rays.
+    std::array<std::uint64_t, 4> m_notedSteps{};
     bool m_wheelRaysNoted = false;
     /// Whether the wheel colliders' rays can stand for the car's this step: a simulated body,
     /// full suspension quality, and four enabled colliders centred on their objects that see

@@ -21,6 +21,7 @@
 #include "engine/data/Material.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/LensFlare.h"
@@ -304,13 +305,7 @@ bool carBase::CanReadWheelRays() const {
 }
 
 void carBase::NoteWheelRays() {
-    const float reach = m_rayRadius + m_raySuspension;
-    for (int i = 0; i < 4; ++i) {
-        const engine::WheelCollider* wheel = wheelColliders[i].Get();
-        const engine::Transform* collider = wheel->GetTransform();
-        m_notedRays[i] = {collider->Position(), collider->Up(), wheel->GroundStep(),
-                          wheel->Radius() + wheel->SuspensionDistance() >= reach};
-    }
+    for (int i = 0; i < 4; ++i) m_notedSteps[i] = wheelColliders[i]->GroundStep();
     m_wheelRaysNoted = true;
 }
 
@@ -320,7 +315,7 @@ void carBase::ReadWheelGround(bool stepped) {
         bool renewed = false;
         for (int i = 0; i < 4; ++i) {
             const engine::WheelCollider* wheel = wheelColliders[i].Get();
-            renewed = renewed || (wheel && wheel->GroundStep() != m_notedRays[i].step);
+            renewed = renewed || (wheel && wheel->GroundStep() != m_notedSteps[i]);
         }
         if (!renewed) return;
     }
@@ -329,13 +324,14 @@ void carBase::ReadWheelGround(bool stepped) {
     areRearWheelsGrounded = false;
     const float reach = m_rayRadius + m_raySuspension;
     for (int i = 0; i < 4; ++i) {
-        const NotedRay& ray = m_notedRays[i];
         const engine::WheelCollider* wheel = wheelColliders[i].Get();
         if (!wheel) continue; // destroyed since the note
+        const engine::Transform* collider = wheel->GetTransform();
         engine::RaycastHit hit;
         bool known = false;
         bool grounded = false;
-        if (wheel->GroundStep() != ray.step) {
+        const bool cast = wheel->GroundStep() != m_notedSteps[i];
+        if (cast) {
             engine::WheelHit wheelHit;
             if (wheel->GetGroundHit(wheelHit)) {
                 const engine::Collider* collider = wheelHit.collider.Get();
@@ -350,22 +346,22 @@ void carBase::ReadWheelGround(bool stepped) {
                 hit.distance = wheelHit.distance;
                 hit.collider = wheelHit.collider;
             } else {
-                known = ray.reachesAsFar;
+                known = wheel->Radius() + wheel->SuspensionDistance() >= reach;
             }
         }
-        if (!known) grounded = engine::Physics::Raycast(ray.origin, -ray.up, hit, reach, GROUND_LAYER_MASK);
+        if (!known) {
+            const engine::Ray ray = cast ? wheel->GroundRay() : engine::Ray(collider->Position(), -collider->Up());
+            grounded = engine::Physics::Raycast(ray.origin, ray.direction, hit, reach, GROUND_LAYER_MASK);
+        }
         if (grounded) {
             lastGroundHitInfo = hit;
             lastCollider = hit.collider;
             isAnyWheelGrounded = true;
             if (i == kRearLeft || i == kRearRight) areRearWheelsGrounded = true;
         }
-        // The wheel sits where the noted ray put it, carried along by the car's move since.
+        // The wheel sits where the ray put it, carried along by the car's move since.
         const float drop = grounded ? hit.distance - m_rayRadius : m_raySuspension;
-        if (engine::Transform* mesh = wheelT[i].Get()) {
-            const engine::Transform* collider = wheel->GetTransform();
-            mesh->SetPosition(collider->Position() - collider->Up() * drop);
-        }
+        if (engine::Transform* mesh = wheelT[i].Get()) mesh->SetPosition(collider->Position() - collider->Up() * drop);
     }
 }
 

@@ -1605,6 +1605,8 @@ void World::UpdateWheel(ColliderSlot& slot, float step) {
     const btScalar length = ray.length;
     w->m_grounded = false;
     w->m_groundStep = m_stepCount;
+    w->m_groundRay.origin = ToEngine(centre);
+    w->m_groundRay.direction = ToEngine(-up);
     if (!(length > 0)) return;
 
     if (!body->wheelCandidatesFound) FindWheelCandidates(*body);

@@ -180,10 +180,12 @@ TEST_F(WheelColliderTest, TheGroundHitKeepsTheRaysDistanceAndTheStepItWasCastIn)
         Physics::SyncTransforms();
         // The rays as the wheels cast them at the start of the step, before the body moves.
         std::array<RaycastHit, 4> rays{};
+        std::array<Vector3, 4> origins{};
         std::array<std::uint64_t, 4> before{};
         for (int i = 0; i < 4; ++i) {
             const WheelCollider* w = car.wheels[i];
             const Transform* t = w->GetTransform();
+            origins[i] = t->Position();
             ASSERT_TRUE(
                 Physics::Raycast(t->Position(), -t->Up(), rays[i], w->Radius() + w->SuspensionDistance(), 1 << 10));
             before[i] = w->GroundStep();
@@ -199,6 +201,8 @@ TEST_F(WheelColliderTest, TheGroundHitKeepsTheRaysDistanceAndTheStepItWasCastIn)
             EXPECT_LT((hit.point - rays[i].point).Magnitude(), 1e-4f) << i;
             EXPECT_LT((hit.normal - rays[i].normal).Magnitude(), 1e-4f) << i;
             EXPECT_EQ(hit.collider.Get(), ramp);
+            EXPECT_LT((w->GroundRay().origin - origins[i]).Magnitude(), 1e-4f) << i;
+            EXPECT_LT((w->GroundRay().direction - Vector3::down).Magnitude(), 1e-4f) << i;
         }
         EXPECT_LT(rays[0].distance, rays[2].distance - 0.2f) << "the ramp is nearer under the front wheels";
 

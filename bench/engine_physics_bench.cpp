@@ -1,12 +1,14 @@
 // One physics step of a race: two cars (convex hull body, trigger box, four wheels, the
 // force model's forces every step) on a 20,000-triangle static track mesh.
-// Target: under 100 us per step on one core.
+// Target: under 10 us per step on one core: 5 us a car, the whole of what a player-car step
+// has at 2,000 times real time (this is the engine's part of it).
 //
 // One ray as a wheel casts it (down from about a metre above the ground) onto a 4 km ground
 // box and onto the track mesh. Target on the box: under 0.5 us per ray, so that a car's four
 // wheel rays take a small part of the 5 us a physics step has at 2,000 times real time. The
-// mesh ray is mostly Bullet's walk of the mesh's tree; it is measured to be watched, and has
-// no target yet.
+// mesh ray is mostly Bullet's walk of the mesh's tree. Target on the mesh: under 0.6 us per
+// ray; a car's four wheel rays then still take about half of its 5 us, so the mesh walk is
+// what a faster step has to cut next.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

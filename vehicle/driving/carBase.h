@@ -29,6 +29,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,7 +98,16 @@ public:
     /// Leaving a ditch or a terrain surface clears the off-track flag and the surface.
     void OnTriggerExit(engine::Collider* other) override;
     /// Places the wheels on the ground, sets the ground-contact flags, steers and spins them.
+    /// A car that reads its wheel colliders' rays (see m_readsWheelRays) only notes its four
+    /// rays here; ReadWheelGround finishes the ground contact after the physics step.
     virtual void UpdateWheels();
+    /// Ground contact from the rays the wheel colliders cast in the physics step after the last
+    /// UpdateWheels (the car's own rays: from each collider down its up axis, at the pose of
+    /// that moment); where a collider's hit cannot stand for the car's ray (a nearer object
+    /// that is not the ground, a shorter ray) the car casts that ray itself, and where the
+    /// collider did not cast, the ray from where the collider is. Without `stepped`, only once
+    /// some collider has cast since UpdateWheels. Nothing while no reading waits.
+    void ReadWheelGround(bool stepped);
     /// The car audio played a backfire: the exhaust flames, where the device allows them.
     virtual void OnBackfireAudio();
     virtual eCarDriver GetDriver() const = 0;
@@ -233,8 +243,15 @@ public:
     int GearCurrent() const { return gearCurrent; }
     void SetGearCurrent(int value) { gearCurrent = value; }
     float Damage() const { return damage; }
-    bool HasWheelOnGround() const { return isAnyWheelGrounded; }
-    bool HasRearWheelOnGround() const { return areRearWheelsGrounded; }
+    /// Ground contact as of the last wheel reading (see ReadWheelGround).
+    bool HasWheelOnGround() const {
+        ReadWheelGroundIfRenewed();
+        return isAnyWheelGrounded;
+    }
+    bool HasRearWheelOnGround() const {
+        ReadWheelGroundIfRenewed();
+        return areRearWheelsGrounded;
+    }
     bool IsOpponent() const { return GetDriver() != eCarDriver::player; }
     /// The catalogue entry's gear-audio multiplier of the current gear.
     float GearTreshMult() const;
@@ -293,6 +310,9 @@ public:
     float wheelRadius = 0.6f;
     engine::Handle<engine::Collider> lastCollider;
     engine::RaycastHit lastGroundHitInfo;
+    /// The player car reads its ground contact from the wheel colliders' own rays: one ray a
+    /// wheel a step serves the suspension and the car.
+    bool m_readsWheelRays = false;
 
     // ---- Parts (start-up) ----
     engine::Handle<engine::Transform> carBody;
@@ -417,6 +437,17 @@ private:
     /// Suspension radius and distance of the rear-right wheel collider (all four rays use them).
     float m_rayRadius = 0.0f;
     float m_raySuspension = 0.0f;
+    /// The wheel colliders' step stamps when UpdateWheels noted that the ground is to be read
+    /// from their next rays.
+    std::array<std::uint64_t, 4> m_notedSteps{};
+    bool m_wheelRaysNoted = false;
+    /// Whether the wheel colliders' rays can stand for the car's this step: a simulated body,
+    /// full suspension quality, and four enabled colliders centred on their objects that see
+    /// the ground layer.
+    bool CanReadWheelRays() const;
+    void NoteWheelRays();
+    /// The accessors' reading: the flags are read in const calls, as of the last step.
+    void ReadWheelGroundIfRenewed() const { const_cast<carBase*>(this)->ReadWheelGround(false); }
     /// How UpdateWheels finds the ground, read from the quality settings at start-up.
     QUALITY_SPECS::eSuspensionQualityType m_suspensionQuality = QUALITY_SPECS::eSuspensionQualityType::none;
     /// The quality settings give this car dirt particles (read at start-up for the frame step).

@@ -21,6 +21,7 @@
 #include "engine/data/Material.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/LensFlare.h"
@@ -44,6 +45,8 @@ constexpr float kBurnoutSpin = 10.0f;
 /// The replay lengthens the wheel rays so a recorded pose never loses the ground.
 constexpr float kReplaySuspensionMult = 1.5f;
 constexpr const char* kLensFlareReplay = "carLensflareReplay";
+/// The layer of GROUND_LAYER_MASK.
+constexpr int kGroundLayer = 10;
 
 /// Wheels of each axle, by eCarWheel.
 constexpr int kFrontLeft = static_cast<int>(eCarWheel::wheel_fl);
@@ -228,9 +231,12 @@ void carBase::UpdateWheels() {
     }
 
     // 3. Ground contact; a car without its wheel colliders never touches the ground.
-    isAnyWheelGrounded = false;
-    areRearWheelsGrounded = false;
-    if (m_hasWheelColliders) {
+    ReadWheelGround(true); // a note not read yet is of an older pose
+    if (CanReadWheelRays()) {
+        NoteWheelRays();
+    } else if (m_hasWheelColliders) {
+        isAnyWheelGrounded = false;
+        areRearWheelsGrounded = false;
         switch (m_suspensionQuality) {
         case SuspensionQuality::none:
             isAnyWheelGrounded = true;
@@ -269,6 +275,9 @@ void carBase::UpdateWheels() {
             }
             break;
         }
+    } else {
+        isAnyWheelGrounded = false;
+        areRearWheelsGrounded = false;
     }
 
     // 4. Spin.
@@ -279,6 +288,81 @@ void carBase::UpdateWheels() {
     SpinAboutX(wheelT[kFrontRight].Get(), speed * degreesPerSpeed);
     SpinAboutX(wheelT[kRearLeft].Get(), (burnoutSpin + speed) * degreesPerSpeed);
     SpinAboutX(wheelT[kRearRight].Get(), (burnoutSpin + speed) * degreesPerSpeed);
+}
+
+bool carBase::CanReadWheelRays() const {
+    if (!m_readsWheelRays || !m_hasWheelColliders || m_suspensionQuality != SuspensionQuality::full) return false;
+    const engine::Rigidbody* body = m_body.Get();
+    if (!body || body->IsKinematic() || CurrentGameState() == GameController::GameState::GameReplay) return false;
+    for (const engine::Handle<engine::WheelCollider>& handle : wheelColliders) {
+        const engine::WheelCollider* wheel = handle.Get();
+        const engine::GameObject* object = wheel ? wheel->GetGameObject() : nullptr;
+        if (!object || !wheel->IsEnabled() || !object->ActiveInHierarchy() || wheel->Center() != engine::Vector3::zero ||
+            engine::Physics::GetIgnoreLayerCollision(object->GetLayer(), kGroundLayer))
+            return false;
+    }
+    return true;
+}
+
+void carBase::NoteWheelRays() {
+    for (int i = 0; i < 4; ++i) m_notedSteps[i] = wheelColliders[i]->GroundStep();
+    m_wheelRaysNoted = true;
+}
+
+void carBase::ReadWheelGround(bool stepped) {
+    if (!m_wheelRaysNoted) return;
+    if (!stepped) {
+        bool renewed = false;
+        for (int i = 0; i < 4; ++i) {
+            const engine::WheelCollider* wheel = wheelColliders[i].Get();
+            renewed = renewed || (wheel && wheel->GroundStep() != m_notedSteps[i]);
+        }
+        if (!renewed) return;
+    }
+    m_wheelRaysNoted = false;
+    isAnyWheelGrounded = false;
+    areRearWheelsGrounded = false;
+    const float reach = m_rayRadius + m_raySuspension;
+    for (int i = 0; i < 4; ++i) {
+        const engine::WheelCollider* wheel = wheelColliders[i].Get();
+        if (!wheel) continue; // destroyed since the note
+        const engine::Transform* collider = wheel->GetTransform();
+        engine::RaycastHit hit;
+        bool known = false;
+        bool grounded = false;
+        const bool cast = wheel->GroundStep() != m_notedSteps[i];
+        if (cast) {
+            engine::WheelHit wheelHit;
+            if (wheel->GetGroundHit(wheelHit)) {
+                const engine::Collider* collider = wheelHit.collider.Get();
+                const engine::GameObject* object = collider ? collider->GetGameObject() : nullptr;
+                const bool ground = object && ((GROUND_LAYER_MASK >> object->GetLayer()) & 1);
+                // The nearest hit beyond the car's reach leaves nothing within it; a nearer
+                // one that is not the ground may hide the ground behind it.
+                known = wheelHit.distance > reach || ground;
+                grounded = wheelHit.distance <= reach && ground;
+                hit.point = wheelHit.point;
+                hit.normal = wheelHit.normal;
+                hit.distance = wheelHit.distance;
+                hit.collider = wheelHit.collider;
+            } else {
+                known = wheel->Radius() + wheel->SuspensionDistance() >= reach;
+            }
+        }
+        if (!known) {
+            const engine::Ray ray = cast ? wheel->GroundRay() : engine::Ray(collider->Position(), -collider->Up());
+            grounded = engine::Physics::Raycast(ray.origin, ray.direction, hit, reach, GROUND_LAYER_MASK);
+        }
+        if (grounded) {
+            lastGroundHitInfo = hit;
+            lastCollider = hit.collider;
+            isAnyWheelGrounded = true;
+            if (i == kRearLeft || i == kRearRight) areRearWheelsGrounded = true;
+        }
+        // The wheel sits where the ray put it, carried along by the car's move since.
+        const float drop = grounded ? hit.distance - m_rayRadius : m_raySuspension;
+        if (engine::Transform* mesh = wheelT[i].Get()) mesh->SetPosition(collider->Position() - collider->Up() * drop);
+    }
 }
 
 engine::Vector3 carBase::GetPositionFromGround(const engine::Vector3& refPos, const engine::Vector3& refUp,

@@ -111,7 +111,9 @@ void carController::Start() {
     if (engine::Input::SupportsGyroscope()) engine::Input::Gyro().SetEnabled(true);
     m_carSteering = std::make_unique<carAndroidSteer>(this);
 
-    // 9. The car assembly and the force model's links.
+    // 9. The car assembly and the force model's links; the wheel colliders' rays serve as
+    // the car's own.
+    m_readsWheelRays = true;
     carBase::Start();
 }
 
@@ -123,6 +125,8 @@ void carController::OnDisable() { ComboController::onPointUpdate.Unbind(this, &c
 
 void carController::FixedUpdate() {
     const GameState phase = CurrentGameState();
+    // 0. The ground under the wheels as the last physics step's wheel rays found it.
+    ReadWheelGround(true);
 
     // 1. Steering from the tilt or game-controller source (the replay sets it itself).
     if (phase != GameState::GameReplay) checkInput();
@@ -404,6 +408,7 @@ void carController::UpdateSpeedo() {
 }
 
 void carController::LateUpdate() {
+    ReadWheelGround(false); // the wheels drawn where the last step's rays put them
     if (engine::Time::TimeScale() != 0.0f) UpdateEffects();
     if (CurrentGameState() == GameState::GameRunning) UpdateTrackAngle();
     UpdateBodyRoll();

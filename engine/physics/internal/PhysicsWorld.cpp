@@ -588,6 +588,46 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     CastQuery& query;
 };
 
+// btCollisionWorld::rayTest over objects found beforehand instead of the broadphase's walk:
+// each object whose broadphase box the ray crosses, by the broadphase's own test on the same
+// box, goes to the callback as Bullet's walk would hand it on (the order does not matter: a
+// cast keeps each collider's nearest hit and sorts them).
+void RayTestObjects(const btVector3& from, const btVector3& to, const std::vector<btCollisionObject*>& objects,
+                    btCollisionWorld::RayResultCallback& callback) {
+    btVector3 direction = to - from;
+    direction.normalize();
+    btVector3 inverse;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+        signs[i] = inverse[i] < btScalar(0);
+    }
+    const btScalar lambdaMax = direction.dot(to - from);
+    btTransform fromFrame, toFrame;
+    fromFrame.setIdentity();
+    fromFrame.setOrigin(from);
+    toFrame.setIdentity();
+    toFrame.setOrigin(to);
+    for (btCollisionObject* o : objects) {
+        if (callback.m_closestHitFraction == btScalar(0)) return;
+        const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+        const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+        btScalar tmin = 1;
+        if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
+        if (!callback.needsCollision(o->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromFrame, toFrame, o, o->getCollisionShape(), o->getWorldTransform(), callback);
+    }
+}
+
+struct CandidateCollector final : btBroadphaseAabbCallback {
+    explicit CandidateCollector(std::vector<btCollisionObject*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<btCollisionObject*>& out;
+};
+
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     explicit SweepCallback(CastQuery& q) : query(q) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -1448,6 +1488,7 @@ void World::SyncBody(BodySlot& body) {
 
 void World::PhysicsStep(float stepSeconds) {
     if (!(stepSeconds > 0)) return;
+    ++m_stepCount;
     SyncAll();
     ApplyInputs(stepSeconds);
     m_world->stepSimulation(stepSeconds, 0, stepSeconds);
@@ -1532,9 +1573,16 @@ void World::ApplyInputs(float step) {
         body.stepStart = body.truePose;
     }
     // Wheels have bodies, so they are all among the attached colliders.
-    for (const auto& b : m_bodies) b->wheelCount = 0;
-    for (const ColliderSlot* slot : m_attached)
-        if (slot->mode == SlotMode::Wheel && slot->owner) ++slot->owner->wheelCount;
+    for (const auto& b : m_bodies) {
+        b->wheelCount = 0;
+        b->wheels.clear();
+        b->wheelCandidatesFound = false;
+    }
+    for (ColliderSlot* slot : m_attached) {
+        if (slot->mode != SlotMode::Wheel || !slot->owner) continue;
+        ++slot->owner->wheelCount;
+        slot->owner->wheels.push_back(slot);
+    }
     for (ColliderSlot* slot : m_attached)
         if (slot->mode == SlotMode::Wheel) UpdateWheel(*slot, step);
 }
@@ -1546,22 +1594,27 @@ void World::UpdateWheel(ColliderSlot& slot, float step) {
     btRigidBody* b = body->body.get();
     if (b->getActivationState() == ISLAND_SLEEPING) return;
 
-    const btTransform frame = ColliderFrame(slot);
-    const btMatrix3x3& basis = frame.getBasis();
-    const btVector3 up = basis * btVector3(0, 1, 0);
+    const ColliderSlot::WheelRay& ray = WheelRayOf(slot);
+    const btMatrix3x3& basis = ray.frame.getBasis();
+    const btVector3 up = ray.up;
     const btVector3 forward = basis * btVector3(0, 0, 1);
     const btVector3 right = basis * btVector3(1, 0, 0);
-    const btVector3 centre = frame * ToBt(Vector3::Scale(w->m_center, slot.pose.scale));
-    const btScalar radius = btMax(btScalar(0), w->m_radius);
-    const btScalar travel = btMax(btScalar(0), w->m_suspensionDistance);
-    const btScalar length = radius + travel;
+    const btVector3 centre = ray.centre;
+    const btScalar radius = ray.radius;
+    const btScalar travel = ray.travel;
+    const btScalar length = ray.length;
     w->m_grounded = false;
+    w->m_groundStep = m_stepCount;
+    w->m_groundRay.origin = ToEngine(centre);
+    w->m_groundRay.direction = ToEngine(-up);
     if (!(length > 0)) return;
 
+    if (!body->wheelCandidatesFound) FindWheelCandidates(*body);
     CastOptions options;
     options.layerMask = static_cast<int>(m_matrix.Row(slot.layer));
     options.hitTriggers = false;
     options.ignoreBody = body;
+    options.candidates = &body->wheelCandidates;
     const std::vector<CastHit>& hits = Cast(centre, centre - up * length, 0, options);
     if (hits.empty()) return;
     const CastHit hit = hits.front();
@@ -1599,11 +1652,52 @@ void World::UpdateWheel(ColliderSlot& slot, float step) {
     w->m_grounded = true;
     w->m_hit.point = ToEngine(hit.point);
     w->m_hit.normal = ToEngine(hit.normal);
+    w->m_hit.distance = static_cast<float>(hit.fraction * length);
     w->m_hit.force = static_cast<float>(load);
     w->m_hit.collider = hit.slot->collider;
     btVector3 along = forward - hit.normal * forward.dot(hit.normal);
     if (radius > 0 && along.length2() > btScalar(1e-12))
         w->m_rpm = static_cast<float>(pointVelocity.dot(along.normalized()) / (btScalar(2) * SIMD_PI * radius) * 60);
+}
+
+const ColliderSlot::WheelRay& World::WheelRayOf(ColliderSlot& slot) {
+    if (slot.wheelRayStep == m_stepCount) return slot.wheelRay;
+    const WheelCollider* w = slot.wheel;
+    ColliderSlot::WheelRay& ray = slot.wheelRay;
+    ray.frame = ColliderFrame(slot);
+    ray.up = ray.frame.getBasis() * btVector3(0, 1, 0);
+    ray.centre = ray.frame * ToBt(Vector3::Scale(w->m_center, slot.pose.scale));
+    ray.radius = btMax(btScalar(0), w->m_radius);
+    ray.travel = btMax(btScalar(0), w->m_suspensionDistance);
+    ray.length = ray.radius + ray.travel;
+    slot.wheelRayStep = m_stepCount;
+    return ray;
+}
+
+void World::FindWheelCandidates(BodySlot& body) {
+    body.wheelCandidatesFound = true;
+    body.wheelCandidates.clear();
+    bool any = false;
+    btVector3 min, max;
+    for (ColliderSlot* wheel : body.wheels) {
+        if (!wheel->wheel) continue;
+        const ColliderSlot::WheelRay& ray = WheelRayOf(*wheel);
+        if (!(ray.length > 0)) continue;
+        const btVector3 end = ray.centre - ray.up * ray.length;
+        if (!any) {
+            min = max = ray.centre;
+            any = true;
+        }
+        min.setMin(ray.centre);
+        min.setMin(end);
+        max.setMax(ray.centre);
+        max.setMax(end);
+    }
+    if (!any) return;
+    // A little wider than the rays: each ray still takes the broadphase's own box test.
+    const btVector3 margin(btScalar(0.01), btScalar(0.01), btScalar(0.01));
+    CandidateCollector collector(body.wheelCandidates);
+    m_broadphase->aabbTest(min - margin, max + margin, collector);
 }
 
 void World::BeforeSolve() {
@@ -1839,7 +1933,10 @@ const std::vector<World::CastHit>& World::Cast(const btVector3& from, const btVe
 
     if (radius <= 0) {
         RayCallback callback(query);
-        m_world->rayTest(from, to, callback);
+        if (options.candidates)
+            RayTestObjects(from, to, *options.candidates, callback);
+        else
+            m_world->rayTest(from, to, callback);
         std::erase_if(m_castHits, [&](const CastHit& h) { return PointInside(*h.slot, from); });
     } else {
         SweepCallback callback(query);

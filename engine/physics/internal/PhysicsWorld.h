@@ -107,6 +107,16 @@ struct ColliderSlot {
     Pose pose;
     bool warnedNoShape = false;
     bool warnedConvex = false;
+    /// Wheels: the ray of physics step `wheelRayStep`, worked out once that step.
+    struct WheelRay {
+        btTransform frame;
+        btVector3 centre{0, 0, 0};
+        btVector3 up{0, 1, 0};
+        btScalar radius = 0;
+        btScalar travel = 0;
+        btScalar length = 0;
+    } wheelRay;
+    std::uint64_t wheelRayStep = 0;
 
     // Change tracking.
     /// Waiting in the world's queue for its next sync.
@@ -166,6 +176,11 @@ struct BodySlot {
     bool restingWritten = false;
     /// Wheels on the body this step.
     int wheelCount = 0;
+    std::vector<ColliderSlot*> wheels;
+    /// The broadphase objects whose boxes meet the box about this step's wheel rays: one
+    /// broadphase query serves all of the body's wheels (found at the first wheel that casts).
+    std::vector<btCollisionObject*> wheelCandidates;
+    bool wheelCandidatesFound = false;
     btVector3 preSolveVelocity{0, 0, 0};
 };
 
@@ -212,6 +227,9 @@ public:
         bool hitTriggers = true;
         const BodySlot* ignoreBody = nullptr;
         bool all = false;
+        /// Rays only: the broadphase objects to look at, found beforehand by a box query that
+        /// holds the ray (every object whose box the ray crosses); none to walk the broadphase.
+        const std::vector<btCollisionObject*>* candidates = nullptr;
     };
     struct CastHit {
         ColliderSlot* slot = nullptr;
@@ -278,6 +296,10 @@ private:
     void RebuildStaticTreeIfDue();
     void ApplyInputs(float step);
     void UpdateWheel(ColliderSlot& slot, float step);
+    /// The wheel's ray this step (worked out on first use).
+    const ColliderSlot::WheelRay& WheelRayOf(ColliderSlot& slot);
+    /// The objects near any of the body's wheel rays this step, into its wheelCandidates.
+    void FindWheelCandidates(BodySlot& body);
     void WriteBack();
     void GatherContacts();
     void ApplyInterpolation();
@@ -314,6 +336,8 @@ private:
     static constexpr int kBottomUpLeaves = 16;
     bool m_dirty = false;
     bool m_refilterAll = false;
+    /// Physics steps taken, for the wheels' GroundStep (never reset, so a stamp never repeats).
+    std::uint64_t m_stepCount = 0;
     CollisionMatrix m_matrix;
     btVector3 m_gravity{0, btScalar(-9.81), 0};
     // Cast buffers, kept between casts so that a cast allocates nothing (main thread only).

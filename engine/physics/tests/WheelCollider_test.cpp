@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 using namespace physicstest;
 
@@ -146,6 +148,75 @@ TEST_F(WheelColliderTest, TheWheelIgnoresItsOwnBodyAndTriggers) {
     Step();
     for (WheelCollider* w : car.wheels) EXPECT_FALSE(w->IsGrounded());
     EXPECT_EQ(car.rb->Velocity(), Vector3::zero);
+}
+
+// The hit a wheel keeps is the one its step's ray found: a caller that reads it in place of a
+// ray of its own gets the same point, normal, collider and distance, and can tell by the
+// step stamp whether the wheel has cast again since it last looked. The grounds are tilted so
+// that each axle meets them at its own distance; a static box, a static mesh and a moving
+// (kinematic) body's box, which the broadphase keeps apart.
+TEST_F(WheelColliderTest, TheGroundHitKeepsTheRaysDistanceAndTheStepItWasCastIn) {
+    const Quaternion tilt = Quaternion::Euler(-5.0f, 0.0f, 0.0f);
+    struct GroundCase {
+        const char* name;
+        std::function<Collider*()> make;
+    };
+    const GroundCase grounds[] = {
+        {"static box", [&] { return StaticBox("ramp", {0, -0.5f, 0}, {20, 1, 20}, 10); }},
+        {"static mesh", [&] { return StaticMesh("ramp", Grid(20.0f, 4), {0, 0, 0}, 10); }},
+        {"kinematic body",
+         [&] {
+             Collider* box = StaticBox("ramp", {0, -0.5f, 0}, {20, 1, 20}, 10);
+             box->GetGameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);
+             return box;
+         }},
+    };
+    for (const GroundCase& g : grounds) {
+        SCOPED_TRACE(g.name);
+        Collider* ramp = g.make();
+        ramp->GetTransform()->SetRotation(tilt);
+        Car car = MakeCar({0, 1.0f, 0});
+        car.rb->SetUseGravity(false);
+        Physics::SyncTransforms();
+        // The rays as the wheels cast them at the start of the step, before the body moves.
+        std::array<RaycastHit, 4> rays{};
+        std::array<Vector3, 4> origins{};
+        std::array<std::uint64_t, 4> before{};
+        for (int i = 0; i < 4; ++i) {
+            const WheelCollider* w = car.wheels[i];
+            const Transform* t = w->GetTransform();
+            origins[i] = t->Position();
+            ASSERT_TRUE(
+                Physics::Raycast(t->Position(), -t->Up(), rays[i], w->Radius() + w->SuspensionDistance(), 1 << 10));
+            before[i] = w->GroundStep();
+        }
+        Step();
+        for (int i = 0; i < 4; ++i) {
+            const WheelCollider* w = car.wheels[i];
+            EXPECT_NE(w->GroundStep(), before[i]);
+            EXPECT_EQ(w->GroundStep(), car.wheels[0]->GroundStep()) << "one step, one stamp";
+            WheelHit hit;
+            ASSERT_TRUE(w->GetGroundHit(hit)) << i;
+            EXPECT_NEAR(hit.distance, rays[i].distance, 1e-4f) << i;
+            EXPECT_LT((hit.point - rays[i].point).Magnitude(), 1e-4f) << i;
+            EXPECT_LT((hit.normal - rays[i].normal).Magnitude(), 1e-4f) << i;
+            EXPECT_EQ(hit.collider.Get(), ramp);
+            EXPECT_LT((w->GroundRay().origin - origins[i]).Magnitude(), 1e-4f) << i;
+            EXPECT_LT((w->GroundRay().direction - Vector3::down).Magnitude(), 1e-4f) << i;
+        }
+        EXPECT_LT(rays[0].distance, rays[2].distance - 0.2f) << "the ramp is nearer under the front wheels";
+
+        // A kinematic body casts no wheel rays: the stamp stays, and counts the world's steps.
+        const std::uint64_t cast = car.wheels[0]->GroundStep();
+        car.rb->SetIsKinematic(true);
+        Step(2);
+        EXPECT_EQ(car.wheels[0]->GroundStep(), cast);
+        car.rb->SetIsKinematic(false);
+        Step();
+        EXPECT_EQ(car.wheels[0]->GroundStep(), cast + 3);
+        Object::DestroyImmediate(ramp->GetGameObject());
+        Object::DestroyImmediate(car.rb->GetGameObject());
+    }
 }
 
 } // namespace

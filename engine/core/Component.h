@@ -30,6 +30,9 @@ public:
     void SetName(std::string name) override;
     const std::string& GetTag() const;
     bool CompareTag(std::string_view tag) const;
+    /// GetClass(), remembered once the component is on its object (its construction is over
+    /// then): the component look-ups test it for every component.
+    const ClassInfo& ComponentClass() const { return m_class ? *m_class : GetClass(); }
 
     template <class T> T* GetComponent() const { return m_gameObject->GetComponent<T>(); }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -56,6 +59,9 @@ protected:
     friend class GameObject;
     friend class Runtime;
     GameObject* m_gameObject = nullptr;
+
+private:
+    const ClassInfo* m_class = nullptr;
 };
 
 class Behaviour : public Component {
@@ -165,13 +171,45 @@ public:
 
 private:
     friend class Runtime;
-    std::uint32_t m_passMask = kAllPasses;
-    std::uint32_t m_passIndex[4] = {}; // place in each pass list of the runtime
-    bool m_awoken = false;
+    friend class GameObject;
+    // The flags a frame pass tests first, next to the enabled flag, so the test reads one
+    // cache line of the behaviour and none of its game object.
     bool m_started = false;
+    bool m_objectActive = true; // the game object's ActiveInHierarchy(), kept by GameObject
+    bool m_awoken = false;
     bool m_enableCalled = false; // OnEnable ran without a matching OnDisable
     bool m_startQueued = false;  // waiting in the runtime's start list
+    std::uint32_t m_passMask = kAllPasses;
+    std::uint32_t m_passIndex[4] = {}; // place in each pass list of the runtime
     std::uint32_t m_listIndex = 0;
 };
+
+inline const ClassInfo& RegisteredClassOf(const Component& component) { return component.ComponentClass(); }
+
+namespace detail {
+
+template <class T>
+class ComponentFilter {
+public:
+    ComponentFilter() {
+        if constexpr (kByClass) m_class = &T::StaticClass();
+    }
+    /// `c` as a T, or nullptr.
+    T* operator()(Component* c) const {
+        if constexpr (kByClass)
+            return c->ComponentClass().IsA(*m_class) ? static_cast<T*>(c) : nullptr;
+        else
+            return ClassCast<T>(c);
+    }
+
+private:
+    // Registered component classes by their class chain; interfaces and classes without a
+    // registration of their own through ClassCast's fallback.
+    static constexpr bool kByClass = OwnRegistration<T> && std::is_base_of_v<Component, T> &&
+                                     !std::is_same_v<T, Component> && requires(Component* c) { static_cast<T*>(c); };
+    const ClassInfo* m_class = nullptr;
+};
+
+} // namespace detail
 
 } // namespace engine

@@ -38,10 +38,6 @@ void Behaviour::SetEnabled(bool value) {
         Runtime::Get().Disable(mb);
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-    return m_enabled && m_gameObject && m_gameObject->ActiveInHierarchy();
-}
-
 MonoBehaviour::~MonoBehaviour() = default;
 
 void MonoBehaviour::Invoke(std::string_view method, float delaySeconds) {

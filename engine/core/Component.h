@@ -74,13 +74,20 @@ public:
     /// Runs the enable or disable callback at once when the object is active.
     void SetEnabled(bool value);
     /// Enabled and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return m_enabled && m_objectActive; }
 
 protected:
     friend class Runtime;
+    friend class GameObject;
     /// Runs inside SetEnabled when the flag changed, before any enable or disable callback.
     virtual void EnabledChanged() {}
     bool m_enabled = true;
+
+private:
+    // The game object's ActiveInHierarchy(), kept by the object from the moment the behaviour
+    // is on it (false before), so that the many activity tests of renderers, colliders and
+    // frame passes read one cache line of the behaviour and none of its object.
+    bool m_objectActive = false;
 };
 
 /// Base of every scripted component.
@@ -172,10 +179,7 @@ public:
 private:
     friend class Runtime;
     friend class GameObject;
-    // The flags a frame pass tests first, next to the enabled flag, so the test reads one
-    // cache line of the behaviour and none of its game object.
-    bool m_started = false;
-    bool m_objectActive = true; // the game object's ActiveInHierarchy(), kept by GameObject
+    bool m_started = false; // tested by every frame pass, next to the flags above
     bool m_awoken = false;
     bool m_enableCalled = false; // OnEnable ran without a matching OnDisable
     bool m_startQueued = false;  // waiting in the runtime's start list

@@ -79,7 +79,7 @@ bool GameObject::SetActiveInHierarchy(bool active) {
     m_activeInHierarchy = active;
     m_transform->NoteObjectChange();
     for (const auto& c : m_components)
-        if (auto* b = ClassCast<MonoBehaviour>(c.get())) b->m_objectActive = active;
+        if (auto* b = ClassCast<Behaviour>(c.get())) b->m_objectActive = active;
     return true;
 }
 
@@ -100,6 +100,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, boo
     Component* raw = component.get();
     raw->m_gameObject = this;
     raw->m_class = &raw->GetClass();
+    if (auto* b = ClassCast<Behaviour>(raw)) b->m_objectActive = m_activeInHierarchy;
     m_components.push_back(std::move(component));
     if (auto* b = ClassCast<MonoBehaviour>(raw)) {
         Runtime::Get().RegisterBehaviour(b);

@@ -37,14 +37,7 @@ std::string_view ClassInfo::ShortName() const {
 
 std::unique_ptr<Reflected> ClassInfo::Create() const { return m_factory ? m_factory() : nullptr; }
 
-const MethodSet* ClassInfo::FindMethod(const MethodName& name) const {
-    // A short table is quicker to compare name by name than to hash the name for.
-    constexpr std::size_t kScanned = 4;
-    if (m_methods.size() <= kScanned) {
-        for (const MethodEntry& e : m_methods)
-            if (e.set->name == name.Name()) return e.set;
-        return nullptr;
-    }
+const MethodSet* ClassInfo::FindMethodByHash(const MethodName& name) const {
     const std::size_t hash = name.Hash();
     auto it = std::lower_bound(m_methods.begin(), m_methods.end(), hash,
                                [](const MethodEntry& e, std::size_t h) { return e.hash < h; });

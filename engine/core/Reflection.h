@@ -160,7 +160,14 @@ public:
 
     /// The method of that name declared here or in a base (derived classes win).
     const MethodSet* FindMethod(std::string_view name) const { return FindMethod(MethodName(name)); }
-    const MethodSet* FindMethod(const MethodName& name) const;
+    const MethodSet* FindMethod(const MethodName& name) const {
+        // A short table (most classes have none or a few) is quicker to compare name by name
+        // than to hash the name for.
+        if (m_methods.size() > kScannedMethods) return FindMethodByHash(name);
+        for (const MethodEntry& e : m_methods)
+            if (e.set->name == name.Name()) return e.set;
+        return nullptr;
+    }
     bool HasMethod(std::string_view name) const { return FindMethod(name) != nullptr; }
     /// Calls `name` with `arg`: the overload for the argument's kind, else one without parameters.
     InvokeResult Invoke(Reflected& self, std::string_view name, const Value& arg = {}) const;
@@ -205,6 +212,8 @@ private:
         const MethodSet* set;
     };
     std::vector<MethodEntry> m_methods;
+    static constexpr std::size_t kScannedMethods = 4;
+    const MethodSet* FindMethodByHash(const MethodName& name) const;
     std::vector<FieldInfo> m_fields;
     std::vector<const FieldInfo*> m_allFields;
 };

@@ -139,7 +139,7 @@ void Runtime::RunPass(const std::vector<MonoBehaviour*>& list, F&& f) {
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         MonoBehaviour* b = list[i];
-        if (!b || !b->m_started || !b->m_enabled || !b->m_objectActive || b->m_destroyPending) continue;
+        if (!b || !b->m_started || !b->IsActiveAndEnabled() || b->m_destroyPending) continue;
         Guarded(b, [&] { f(b); });
     }
 }
@@ -219,7 +219,6 @@ void Runtime::RegisterObject(GameObject* go) {
 }
 
 void Runtime::RegisterBehaviour(MonoBehaviour* b) {
-    b->m_objectActive = b->m_gameObject->ActiveInHierarchy();
     b->m_listIndex = static_cast<std::uint32_t>(m_behaviours.size());
     m_behaviours.push_back(b);
     // A class without a registration of its own answers with its base's info: every pass then.

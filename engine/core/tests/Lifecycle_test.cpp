@@ -64,6 +64,11 @@ public:
     void LateUpdate() override { ++lateUpdates; }
 };
 
+// A behaviour without engine callbacks (as renderers and colliders are).
+class Lamp : public Behaviour {
+    ENGINE_CLASS(Lamp, Behaviour)
+};
+
 // Changes a started behaviour's object (`child`, under `parent`) goes through.
 struct ActivityCase {
     std::string name;
@@ -387,12 +392,15 @@ TEST_P(FramePassActivityTest, PassesReachABehaviourExactlyWhileItsObjectIsActive
     GameObject* child = GameObject::Create("child");
     child->GetTransform()->SetParent(parent->GetTransform());
     auto* counter = child->AddComponent<PassCounter>();
+    auto* lamp = child->AddComponent<Lamp>();
     Time::SetFixedDeltaTime(0.02f);
     Frame(0.02); // starts and one pass of each
     GetParam().change(parent, child);
     Frame(0.02);
     const int expected = GetParam().runs ? 2 : 1;
     EXPECT_EQ(child->ActiveInHierarchy(), GetParam().runs);
+    EXPECT_EQ(counter->IsActiveAndEnabled(), GetParam().runs);
+    EXPECT_EQ(lamp->IsActiveAndEnabled(), GetParam().runs);
     EXPECT_EQ(counter->updates, expected);
     EXPECT_EQ(counter->fixedUpdates, expected);
     EXPECT_EQ(counter->lateUpdates, expected);
@@ -425,6 +433,19 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         ActivityCase{"TreeTurnedIntoATemplate", [](GameObject* p, GameObject*) { p->MarkAsTemplate(); }, false}),
     [](const ::testing::TestParamInfo<ActivityCase>& info) { return info.param.name; });
+
+TEST_F(LifecycleTest, ABehaviourIsActiveAndEnabledOnlyOnAnActiveObject) {
+    Lamp loose;
+    EXPECT_FALSE(loose.IsActiveAndEnabled());
+    GameObject* shelf = GameObject::Create("shelf");
+    shelf->SetActive(false);
+    auto* lamp = shelf->AddComponent<Lamp>();
+    EXPECT_FALSE(lamp->IsActiveAndEnabled());
+    shelf->SetActive(true);
+    EXPECT_TRUE(lamp->IsActiveAndEnabled());
+    lamp->SetEnabled(false);
+    EXPECT_FALSE(lamp->IsActiveAndEnabled());
+}
 
 TEST_F(LifecycleTest, DeltaTimeFollowsAPhysicsStepChangedInsideTheStep) {
     auto* changer = GameObject::Create("c")->AddComponent<StepChanger>();

@@ -88,7 +88,9 @@ void ClassInfo::Finish() {
         m_methods = m_base->m_methods;
         m_allFields = m_base->m_allFields;
     }
-    for (auto& [name, set] : m_ownMethods) {
+    for (auto& own : m_ownMethods) {
+        const std::string& name = own.first;
+        MethodSet& set = own.second;
         const std::size_t hash = MethodName(name).Hash();
         auto inherited = std::find_if(m_methods.begin(), m_methods.end(),
                                       [&](const MethodEntry& e) { return e.hash == hash && e.set->name == name; });

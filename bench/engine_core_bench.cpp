@@ -1,6 +1,6 @@
 // Runtime costs that the frame budget depends on. Targets: a frame with 1,000 active
-// components (per-frame and physics-step callbacks) under 50 us on one core; a call by
-// name under 100 ns.
+// components (per-frame and physics-step callbacks) under 5 us on one core; a message to an
+// object (SendMessage) under 20 ns; a call by name under 100 ns.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -61,6 +61,17 @@ void BM_InvokeByName(benchmark::State& state) {
     engine::Runtime::Get().Reset();
 }
 BENCHMARK(BM_InvokeByName);
+
+// A look-up by type that passes over eleven components of other classes first.
+void BM_GetComponent(benchmark::State& state) {
+    engine::Runtime::Get().Reset();
+    engine::GameObject* go = engine::GameObject::Create("car");
+    for (int i = 0; i < 10; ++i) go->AddComponent<Waiter>();
+    go->AddComponent<Ticker>();
+    for (auto _ : state) benchmark::DoNotOptimize(go->GetComponent<Ticker>());
+    engine::Runtime::Get().Reset();
+}
+BENCHMARK(BM_GetComponent);
 
 void BM_RoutineResume(benchmark::State& state) {
     engine::Runtime& rt = engine::Runtime::Get();

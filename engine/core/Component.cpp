@@ -30,16 +30,12 @@ void Behaviour::SetEnabled(bool value) {
     if (m_enabled == value) return;
     m_enabled = value;
     EnabledChanged();
-    auto* mb = dynamic_cast<MonoBehaviour*>(this);
+    auto* mb = ClassCast<MonoBehaviour>(this);
     if (!mb || !m_gameObject || !m_gameObject->ActiveInHierarchy()) return;
     if (value)
         Runtime::Get().AwakeAndEnable(mb);
     else
         Runtime::Get().Disable(mb);
-}
-
-bool Behaviour::IsActiveAndEnabled() const {
-    return m_enabled && m_gameObject && m_gameObject->ActiveInHierarchy();
 }
 
 MonoBehaviour::~MonoBehaviour() = default;

@@ -30,6 +30,9 @@ public:
     void SetName(std::string name) override;
     const std::string& GetTag() const;
     bool CompareTag(std::string_view tag) const;
+    /// GetClass(), remembered once the component is on its object (its construction is over
+    /// then): the component look-ups test it for every component.
+    const ClassInfo& ComponentClass() const { return m_class ? *m_class : GetClass(); }
 
     template <class T> T* GetComponent() const { return m_gameObject->GetComponent<T>(); }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -56,6 +59,9 @@ protected:
     friend class GameObject;
     friend class Runtime;
     GameObject* m_gameObject = nullptr;
+
+private:
+    const ClassInfo* m_class = nullptr;
 };
 
 class Behaviour : public Component {
@@ -68,13 +74,20 @@ public:
     /// Runs the enable or disable callback at once when the object is active.
     void SetEnabled(bool value);
     /// Enabled and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return m_enabled && m_objectActive; }
 
 protected:
     friend class Runtime;
+    friend class GameObject;
     /// Runs inside SetEnabled when the flag changed, before any enable or disable callback.
     virtual void EnabledChanged() {}
     bool m_enabled = true;
+
+private:
+    // The game object's ActiveInHierarchy(), kept by the object from the moment the behaviour
+    // is on it (false before), so that the many activity tests of renderers, colliders and
+    // frame passes read one cache line of the behaviour and none of its object.
+    bool m_objectActive = false;
 };
 
 /// Base of every scripted component.
@@ -171,13 +184,42 @@ public:
 
 private:
     friend class Runtime;
-    std::uint32_t m_passMask = kAllPasses;
-    std::uint32_t m_passIndex[4] = {}; // place in each pass list of the runtime
+    friend class GameObject;
+    bool m_started = false; // tested by every frame pass, next to the flags above
     bool m_awoken = false;
-    bool m_started = false;
     bool m_enableCalled = false; // OnEnable ran without a matching OnDisable
     bool m_startQueued = false;  // waiting in the runtime's start list
+    std::uint32_t m_passMask = kAllPasses;
+    std::uint32_t m_passIndex[4] = {}; // place in each pass list of the runtime
     std::uint32_t m_listIndex = 0;
 };
+
+inline const ClassInfo& RegisteredClassOf(const Component& component) { return component.ComponentClass(); }
+
+namespace detail {
+
+template <class T>
+class ComponentFilter {
+public:
+    ComponentFilter() {
+        if constexpr (kByClass) m_class = &T::StaticClass();
+    }
+    /// `c` as a T, or nullptr.
+    T* operator()(Component* c) const {
+        if constexpr (kByClass)
+            return c->ComponentClass().IsA(*m_class) ? static_cast<T*>(c) : nullptr;
+        else
+            return ClassCast<T>(c);
+    }
+
+private:
+    // Registered component classes by their class chain; interfaces and classes without a
+    // registration of their own through ClassCast's fallback.
+    static constexpr bool kByClass = OwnRegistration<T> && std::is_base_of_v<Component, T> &&
+                                     !std::is_same_v<T, Component> && requires(Component* c) { static_cast<T*>(c); };
+    const ClassInfo* m_class = nullptr;
+};
+
+} // namespace detail
 
 } // namespace engine

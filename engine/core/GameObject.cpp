@@ -12,6 +12,7 @@ GameObject::GameObject() {
     auto transform = std::make_unique<Transform>();
     m_transform = transform.get();
     m_transform->m_gameObject = this;
+    m_transform->m_class = &Transform::StaticClass();
     m_components.push_back(std::move(transform));
     Runtime::Get().RegisterObject(this);
 }
@@ -69,10 +70,17 @@ void GameObject::MarkAsTemplate() {
 bool GameObject::IsTemplate() const { return m_transform->GetRoot()->GetGameObject()->m_template; }
 
 void GameObject::RefreshActiveInHierarchy() {
-    const bool active = m_activeSelf && ParentAllowsActive();
-    if (active != m_activeInHierarchy) m_transform->NoteObjectChange();
-    m_activeInHierarchy = active;
+    SetActiveInHierarchy(m_activeSelf && ParentAllowsActive());
     for (Transform* child : m_transform->Children()) child->GetGameObject()->RefreshActiveInHierarchy();
+}
+
+bool GameObject::SetActiveInHierarchy(bool active) {
+    if (active == m_activeInHierarchy) return false;
+    m_activeInHierarchy = active;
+    m_transform->NoteObjectChange();
+    for (const auto& c : m_components)
+        if (auto* b = ClassCast<Behaviour>(c.get())) b->m_objectActive = active;
+    return true;
 }
 
 void GameObject::VisitSubtree(bool includeInactive, const std::function<bool(GameObject*)>& visit) const {
@@ -91,8 +99,10 @@ void GameObject::VisitSubtree(bool includeInactive, const std::function<bool(Gam
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool runCallbacks) {
     Component* raw = component.get();
     raw->m_gameObject = this;
+    raw->m_class = &raw->GetClass();
+    if (auto* b = ClassCast<Behaviour>(raw)) b->m_objectActive = m_activeInHierarchy;
     m_components.push_back(std::move(component));
-    if (auto* b = dynamic_cast<MonoBehaviour*>(raw)) {
+    if (auto* b = ClassCast<MonoBehaviour>(raw)) {
         Runtime::Get().RegisterBehaviour(b);
         if (runCallbacks && m_activeInHierarchy) Runtime::Get().AwakeAndEnable(b);
     }
@@ -121,7 +131,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
         return nullptr;
     }
     std::unique_ptr<Reflected> made = info->Create();
-    auto* component = dynamic_cast<Component*>(made.get());
+    auto* component = ClassCast<Component>(made.get());
     if (!component) {
         Log::Error("AddComponent: \"" + info->Name() + "\" is abstract and cannot be added.", this);
         return nullptr;
@@ -138,33 +148,44 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
     return nullptr;
 }
 
-bool GameObject::DeliverMessage(std::string_view method, const Value& arg) {
-    bool received = false;
-    // Handles: a receiver may add or destroy components while we walk the list.
-    std::vector<Handle<Component>> targets;
-    targets.reserve(m_components.size());
-    for (const auto& c : m_components) targets.emplace_back(c.get());
-    for (const Handle<Component>& h : targets) {
-        Component* c = h.Get();
+bool GameObject::DeliverMessage(const MethodName& method, const Value& arg) {
+    // Look the receivers up before calling any (a component's class and its methods never
+    // change), and keep them as handles: a receiver may add or destroy components while we
+    // call. Most objects have a few receivers at most, so they stay off the heap.
+    struct Receiver {
+        const MethodSet* method;
+        std::uint32_t slot, generation; // a handle's, without its initialisation
+    };
+    constexpr std::size_t kInline = 8;
+    Receiver inlineReceivers[kInline];
+    std::vector<Receiver> moreReceivers;
+    std::size_t count = 0;
+    for (const auto& c : m_components) {
+        const MethodSet* set = c->ComponentClass().FindMethod(method);
+        if (!set) continue;
+        const Receiver r{set, c->SlotIndex(), c->SlotGeneration()};
+        if (count < kInline)
+            inlineReceivers[count] = r;
+        else
+            moreReceivers.push_back(r);
+        ++count;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const Receiver& r = i < kInline ? inlineReceivers[i] : moreReceivers[i - kInline];
+        auto* c = static_cast<Component*>(Object::Resolve(r.slot, r.generation));
         if (!c) continue;
-        const ClassInfo& info = c->GetClass();
-        InvokeResult result = InvokeResult::NotFound;
+        InvokeResult result = InvokeResult::Called;
         try {
-            result = info.Invoke(*c, method, arg);
+            result = ClassInfo::Invoke(*c, *r.method, arg);
         } catch (const std::exception& e) {
             Log::Exception(e, c);
-            result = InvokeResult::Called;
         }
-        if (result == InvokeResult::Called) {
-            received = true;
-        } else if (result == InvokeResult::ArgumentMismatch) {
-            Log::Error("Failed to call " + info.Name() + "." + std::string(method) + ": it takes no argument of kind " +
-                           std::string(ValueKindName(arg.Kind())) + ".",
+        if (result == InvokeResult::ArgumentMismatch)
+            Log::Error("Failed to call " + c->ComponentClass().Name() + "." + std::string(method.Name()) +
+                           ": it takes no argument of kind " + std::string(ValueKindName(arg.Kind())) + ".",
                        this);
-            received = true;
-        }
     }
-    return received;
+    return count > 0;
 }
 
 namespace {
@@ -176,7 +197,7 @@ void ReportNoReceiver(std::string_view method, SendMessageOptions options, const
 
 void GameObject::SendMessage(std::string_view method, const Value& arg, SendMessageOptions options) {
     Handle<GameObject> self(this);
-    bool received = m_activeInHierarchy && DeliverMessage(method, arg);
+    bool received = m_activeInHierarchy && DeliverMessage(MethodName(method), arg);
     if (!received) ReportNoReceiver(method, options, self.Get());
 }
 
@@ -186,18 +207,20 @@ void GameObject::BroadcastMessage(std::string_view method, const Value& arg, Sen
         targets.emplace_back(go);
         return true;
     });
+    const MethodName name(method);
     bool received = false;
     for (const Handle<GameObject>& h : targets)
-        if (GameObject* go = h.Get(); go && go->m_activeInHierarchy) received |= go->DeliverMessage(method, arg);
+        if (GameObject* go = h.Get(); go && go->m_activeInHierarchy) received |= go->DeliverMessage(name, arg);
     if (!received) ReportNoReceiver(method, options, this);
 }
 
 void GameObject::SendMessageUpwards(std::string_view method, const Value& arg, SendMessageOptions options) {
     std::vector<Handle<GameObject>> targets;
     for (GameObject* go = this; go; go = go->ParentObject()) targets.emplace_back(go);
+    const MethodName name(method);
     bool received = false;
     for (const Handle<GameObject>& h : targets)
-        if (GameObject* go = h.Get(); go && go->m_activeInHierarchy) received |= go->DeliverMessage(method, arg);
+        if (GameObject* go = h.Get(); go && go->m_activeInHierarchy) received |= go->DeliverMessage(name, arg);
     if (!received) ReportNoReceiver(method, options, this);
 }
 

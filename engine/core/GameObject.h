@@ -19,6 +19,11 @@ class Scene;
 
 enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
 
+namespace detail {
+/// Tells the GetComponent family which components are a T (defined in Component.h).
+template <class T> class ComponentFilter;
+} // namespace detail
+
 class GameObject final : public Object {
     ENGINE_CLASS(GameObject, Object)
 public:
@@ -104,7 +109,10 @@ public:
 private:
     friend class Runtime;
     friend class Transform;
-    bool DeliverMessage(std::string_view method, const Value& arg);
+    bool DeliverMessage(const MethodName& method, const Value& arg);
+    /// Sets the hierarchy flag (its transform notes a change, its behaviours' copies follow);
+    /// false when it already had that value.
+    bool SetActiveInHierarchy(bool active);
 
     std::string m_tag = "Untagged";
     int m_layer = 0;

@@ -12,16 +12,18 @@ T* GameObject::AddComponent() {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    const detail::ComponentFilter<T> match;
     for (const auto& c : m_components)
-        if (T* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = match(c.get())) return t;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    const detail::ComponentFilter<T> match;
     for (const auto& c : m_components)
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = match(c.get())) out.push_back(t);
     return out;
 }
 
@@ -38,9 +40,10 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
+    const detail::ComponentFilter<T> match;
     VisitSubtree(includeInactive, [&](GameObject* go) {
         for (const auto& c : go->m_components)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = match(c.get())) out.push_back(t);
         return true;
     });
     return out;

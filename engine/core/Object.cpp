@@ -49,6 +49,7 @@ Object::Object() {
         t.slots.push_back(Slot{});
     }
     t.slots[m_slot].object = this;
+    m_generation = t.slots[m_slot].generation;
 }
 
 Object::~Object() {
@@ -58,8 +59,6 @@ Object::~Object() {
     if (++s.generation == 0) s.generation = 1; // 0 is reserved for "never set"
     t.freeSlots.push_back(m_slot);
 }
-
-std::uint32_t Object::SlotGeneration() const { return Slots().slots[m_slot].generation; }
 
 Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
     const SlotTable& t = Slots();
@@ -80,9 +79,9 @@ void Object::DestroyImmediate(Object* object) {
 
 void Object::DontDestroyOnLoad(Object* object) {
     if (!object) return;
-    GameObject* go = dynamic_cast<GameObject*>(object);
+    GameObject* go = ClassCast<GameObject>(object);
     if (!go)
-        if (auto* c = dynamic_cast<Component*>(object)) go = c->GetGameObject();
+        if (auto* c = ClassCast<Component>(object)) go = c->GetGameObject();
     if (!go) {
         Log::Warning("DontDestroyOnLoad needs a game object or a component.");
         return;
@@ -143,13 +142,13 @@ GameObject* CloneTree(const GameObject* src, Transform* parent, RemapTable& rema
         if (c.get() == st) continue;
         const ClassInfo& info = c->GetClass();
         std::unique_ptr<Reflected> made = info.Create();
-        auto* component = dynamic_cast<Component*>(made.get());
+        auto* component = ClassCast<Component>(made.get());
         if (!component) {
             Log::Error("Instantiate: component type \"" + info.Name() + "\" cannot be created; skipped.", src);
             continue;
         }
         made.release();
-        if (auto* b = dynamic_cast<Behaviour*>(component)) b->SetEnabled(static_cast<const Behaviour*>(c.get())->IsEnabled());
+        if (auto* b = ClassCast<Behaviour>(component)) b->SetEnabled(static_cast<const Behaviour*>(c.get())->IsEnabled());
         copy->AttachComponent(std::unique_ptr<Component>(component), false);
         remap[c.get()] = component;
         jobs.push_back({c.get(), component});
@@ -190,7 +189,7 @@ GameObject* InstantiateTree(const GameObject* original, Transform* parent, bool 
     // Every copy was held inactive while it was built; restore the flags, then run the
     // creation and enable callbacks once the whole tree and its references exist.
     for (const auto& [src, dst] : remap)
-        if (auto* srcGo = dynamic_cast<const GameObject*>(src))
+        if (auto* srcGo = ClassCast<const GameObject>(src))
             static_cast<GameObject*>(dst)->SetActiveSelfSilently(srcGo->ActiveSelf());
     root->RefreshActiveInHierarchy();
     Runtime::Get().ActivateSubtree(root);

@@ -32,7 +32,8 @@ public:
     std::int64_t GetInstanceID() const { return m_instanceId; }
 
     std::uint32_t SlotIndex() const { return m_slot; }
-    std::uint32_t SlotGeneration() const;
+    /// The generation of this object's slot, fixed for the object's life.
+    std::uint32_t SlotGeneration() const { return m_generation; }
 
     /// True from Destroy() until the object is actually freed at the end of the frame.
     bool IsDestroyPending() const { return m_destroyPending; }
@@ -64,6 +65,7 @@ private:
     std::string m_name;
     std::int64_t m_instanceId;
     std::uint32_t m_slot;
+    std::uint32_t m_generation; // a copy of the slot's, so handles are made without the table
 };
 
 } // namespace engine

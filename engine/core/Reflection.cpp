@@ -21,7 +21,13 @@ std::string_view ValueKindName(ValueKind kind) {
     return "none";
 }
 
-ClassInfo::ClassInfo(std::string name, const ClassInfo* base) : m_name(std::move(name)), m_base(base) {}
+ClassInfo::ClassInfo(std::string name, const ClassInfo* base) : m_name(std::move(name)), m_base(base) {
+    if (base) {
+        m_chain = base->m_chain;
+        m_depth = base->m_depth + 1;
+    }
+    m_chain.push_back(this);
+}
 
 std::string_view ClassInfo::ShortName() const {
     std::string_view n = m_name;
@@ -29,25 +35,26 @@ std::string_view ClassInfo::ShortName() const {
     return dot == std::string_view::npos ? n : n.substr(dot + 1);
 }
 
-bool ClassInfo::IsA(const ClassInfo& other) const {
-    for (const ClassInfo* c = this; c; c = c->m_base)
-        if (c == &other) return true;
-    return false;
-}
-
 std::unique_ptr<Reflected> ClassInfo::Create() const { return m_factory ? m_factory() : nullptr; }
 
-const MethodSet* ClassInfo::FindMethod(std::string_view name) const {
-    auto it = m_methods.find(name);
-    return it == m_methods.end() ? nullptr : it->second;
+const MethodSet* ClassInfo::FindMethodByHash(const MethodName& name) const {
+    const std::size_t hash = name.Hash();
+    auto it = std::lower_bound(m_methods.begin(), m_methods.end(), hash,
+                               [](const MethodEntry& e, std::size_t h) { return e.hash < h; });
+    for (; it != m_methods.end() && it->hash == hash; ++it)
+        if (it->set->name == name.Name()) return it->set;
+    return nullptr;
 }
 
 InvokeResult ClassInfo::Invoke(Reflected& self, std::string_view name, const Value& arg) const {
     const MethodSet* set = FindMethod(name);
-    if (!set) return InvokeResult::NotFound;
+    return set ? Invoke(self, *set, arg) : InvokeResult::NotFound;
+}
+
+InvokeResult ClassInfo::Invoke(Reflected& self, const MethodSet& method, const Value& arg) {
     const MethodOverload* exact = nullptr;
     const MethodOverload* noArg = nullptr;
-    for (const MethodOverload& o : set->overloads) {
+    for (const MethodOverload& o : method.overloads) {
         if (o.argKind == arg.Kind()) exact = &o;
         if (o.argKind == ValueKind::None) noArg = &o;
     }
@@ -81,7 +88,18 @@ void ClassInfo::Finish() {
         m_methods = m_base->m_methods;
         m_allFields = m_base->m_allFields;
     }
-    for (auto& [name, set] : m_ownMethods) m_methods[name] = &set;
+    for (auto& own : m_ownMethods) {
+        const std::string& name = own.first;
+        MethodSet& set = own.second;
+        const std::size_t hash = MethodName(name).Hash();
+        auto inherited = std::find_if(m_methods.begin(), m_methods.end(),
+                                      [&](const MethodEntry& e) { return e.hash == hash && e.set->name == name; });
+        if (inherited != m_methods.end())
+            inherited->set = &set; // a derived registration of the same name wins
+        else
+            m_methods.push_back({hash, &set});
+    }
+    std::sort(m_methods.begin(), m_methods.end(), [](const MethodEntry& a, const MethodEntry& b) { return a.hash < b.hash; });
     for (const FieldInfo& f : m_fields) m_allFields.push_back(&f);
 }
 
@@ -104,7 +122,8 @@ RegistryState& Registry() {
 const ClassInfo& ClassRegistry::Add(std::unique_ptr<ClassInfo> info) {
     RegistryState& r = Registry();
     std::lock_guard lock(r.mutex);
-    const ClassInfo* raw = info.get();
+    ClassInfo* raw = info.get();
+    raw->m_id = static_cast<std::uint32_t>(r.classes.size());
     r.byName[raw->Name()] = raw;
     r.byShortName.emplace(std::string(raw->ShortName()), raw);
     r.classes.push_back(std::move(info));

@@ -104,19 +104,47 @@ struct MethodSet {
 
 enum class InvokeResult { Called, NotFound, ArgumentMismatch };
 
+/// A method name with its hash, worked out at most once for a call that looks the name up in
+/// several classes (a message to every component of an object), and only when a class has
+/// enough methods to search by hash.
+class MethodName {
+public:
+    explicit MethodName(std::string_view name) : m_name(name) {}
+    std::string_view Name() const { return m_name; }
+    std::size_t Hash() const {
+        if (!m_hashed) {
+            m_hash = std::hash<std::string_view>{}(m_name);
+            m_hashed = true;
+        }
+        return m_hash;
+    }
+
+private:
+    std::string_view m_name;
+    mutable std::size_t m_hash = 0;
+    mutable bool m_hashed = false;
+};
+
 // ---- Class info -----------------------------------------------------------------------
 
 class ClassInfo {
 public:
     ClassInfo(std::string name, const ClassInfo* base);
+    ClassInfo(const ClassInfo&) = delete;
+    ClassInfo& operator=(const ClassInfo&) = delete;
 
     /// Full name, namespace included with "." separators.
     const std::string& Name() const { return m_name; }
     /// Name without namespace.
     std::string_view ShortName() const;
     const ClassInfo* Base() const { return m_base; }
-    /// True for this class and every class derived from it.
-    bool IsA(const ClassInfo& other) const;
+    /// True when this class is `other` or derives from it. Constant time: a class keeps its
+    /// chain of bases from the root down, so `other` can only sit at `other`'s own depth in it.
+    bool IsA(const ClassInfo& other) const {
+        return other.m_depth < m_chain.size() && m_chain[other.m_depth] == &other;
+    }
+    /// Dense number in registration order (0, 1, 2, ...), for tables indexed by class.
+    std::uint32_t Id() const { return m_id; }
 
     /// The C++ type registered under this name (a class without ENGINE_CLASS of its own
     /// answers with its base's info, which this tells apart).
@@ -131,10 +159,20 @@ public:
     std::unique_ptr<Reflected> Create() const;
 
     /// The method of that name declared here or in a base (derived classes win).
-    const MethodSet* FindMethod(std::string_view name) const;
+    const MethodSet* FindMethod(std::string_view name) const { return FindMethod(MethodName(name)); }
+    const MethodSet* FindMethod(const MethodName& name) const {
+        // A short table (most classes have none or a few) is quicker to compare name by name
+        // than to hash the name for.
+        if (m_methods.size() > kScannedMethods) return FindMethodByHash(name);
+        for (const MethodEntry& e : m_methods)
+            if (e.set->name == name.Name()) return e.set;
+        return nullptr;
+    }
     bool HasMethod(std::string_view name) const { return FindMethod(name) != nullptr; }
     /// Calls `name` with `arg`: the overload for the argument's kind, else one without parameters.
     InvokeResult Invoke(Reflected& self, std::string_view name, const Value& arg = {}) const;
+    /// Same with a method already looked up (of this class or a base).
+    static InvokeResult Invoke(Reflected& self, const MethodSet& method, const Value& arg);
 
     /// Fields declared by this class, in declaration order.
     const std::vector<FieldInfo>& OwnFields() const { return m_fields; }
@@ -151,6 +189,7 @@ public:
     void Finish();
 
 private:
+    friend class ClassRegistry;
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -159,12 +198,22 @@ private:
 
     std::string m_name;
     const ClassInfo* m_base;
+    std::uint32_t m_id = 0;
+    std::uint32_t m_depth = 0;             // 0 for a root class
+    std::vector<const ClassInfo*> m_chain; // root first, this class last; m_chain[m_depth] == this
     const std::type_info* m_type = &typeid(void);
     std::uint32_t m_traits = 0;
     std::function<std::unique_ptr<Reflected>()> m_factory;
     MethodTable m_ownMethods;
-    // Own and inherited methods, flattened once at registration so a call by name is one lookup.
-    std::unordered_map<std::string, const MethodSet*, StringHash, std::equal_to<>> m_methods;
+    // Own and inherited methods, flattened once at registration and sorted by the hash of their
+    // name, so a call by name is one search that can reuse a hash worked out by the caller.
+    struct MethodEntry {
+        std::size_t hash;
+        const MethodSet* set;
+    };
+    std::vector<MethodEntry> m_methods;
+    static constexpr std::size_t kScannedMethods = 4;
+    const MethodSet* FindMethodByHash(const MethodName& name) const;
     std::vector<FieldInfo> m_fields;
     std::vector<const FieldInfo*> m_allFields;
 };
@@ -323,6 +372,32 @@ private:
     ClassInfo& m_info;
 };
 
+namespace detail {
+/// A class with an ENGINE_CLASS of its own. One that only inherits its base's answers
+/// GetClass() with the base's info, so the registry cannot tell it from the base.
+template <class T>
+concept OwnRegistration = requires { typename T::EngineClassType; } && std::is_same_v<typename T::EngineClassType, T>;
+} // namespace detail
+
+/// The registered class of an object; components answer with a cached one (Component.h).
+inline const ClassInfo& RegisteredClassOf(const Reflected& object) { return object.GetClass(); }
+
+/// `object` as a T, or nullptr when it is none (or nullptr). A registered T is tested against
+/// the class chain of the object's registered class, which needs no RTTI name comparisons;
+/// interfaces and classes without a registration of their own fall back to dynamic_cast.
+template <class T, class U>
+T* ClassCast(U* object) {
+    using Target = std::remove_cv_t<T>;
+    if constexpr (std::is_base_of_v<Target, std::remove_cv_t<U>>) {
+        return object;
+    } else if constexpr (detail::OwnRegistration<Target> && std::is_base_of_v<Reflected, std::remove_cv_t<U>> &&
+                         requires { static_cast<T*>(object); }) {
+        return object && RegisteredClassOf(*object).IsA(Target::StaticClass()) ? static_cast<T*>(object) : nullptr;
+    } else {
+        return dynamic_cast<T*>(object);
+    }
+}
+
 template <class T>
 const ClassInfo& ClassRegistry::Info() {
     static const ClassInfo& info = Build<T>();
@@ -333,6 +408,7 @@ template <class T>
 const ClassInfo& ClassRegistry::Build() {
     const ClassInfo* base = nullptr;
     using Base = typename T::Super;
+    static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, T>, "ENGINE_CLASS names a class that is not a base");
     if constexpr (!std::is_same_v<Base, void> && !std::is_same_v<Base, Reflected>) base = &Info<Base>();
     auto info = std::make_unique<ClassInfo>(NameFromCpp(detail::CppTypeName<T>()), base);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
@@ -433,6 +509,7 @@ const FieldType& FieldTypeOf() {
 #define ENGINE_CLASS(Type, Base)                                                                  \
 public:                                                                                           \
     using Super = Base;                                                                           \
+    using EngineClassType = Type;                                                                 \
     static const ::engine::ClassInfo& StaticClass() { return ::engine::ClassRegistry::Info<Type>(); } \
     const ::engine::ClassInfo& GetClass() const override { return StaticClass(); }               \
                                                                                                   \

@@ -38,16 +38,11 @@ std::vector<GameObject*> Subtree(GameObject* root) {
 std::vector<MonoBehaviour*> BehavioursOf(GameObject* go) {
     std::vector<MonoBehaviour*> out;
     for (const auto& c : go->Components())
-        if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) out.push_back(b);
+        if (auto* b = ClassCast<MonoBehaviour>(c.get())) out.push_back(b);
     return out;
 }
 
 } // namespace
-
-Runtime& Runtime::Get() {
-    static Runtime* runtime = new Runtime(); // never freed: objects may outlive static destruction order
-    return *runtime;
-}
 
 Runtime::Runtime() { CreateBuiltInScenes(); }
 
@@ -77,6 +72,7 @@ void Runtime::Tick(double realSeconds) {
     ++c.frameCount;
     const double scaled = static_cast<double>(c.realDeltaNs) * static_cast<double>(c.timeScale);
     c.gameDeltaNs = std::min<std::int64_t>(static_cast<std::int64_t>(std::llround(scaled)), c.maxDeltaNs);
+    RefreshDeltaTime();
     c.gameNs += c.gameDeltaNs;
 
     // 1. Input.
@@ -137,20 +133,16 @@ void Runtime::TickFrames(int frames, double realSeconds) {
     for (int i = 0; i < frames; ++i) Tick(realSeconds);
 }
 
-namespace {
 template <class F>
-void RunPass(const std::vector<MonoBehaviour*>& list, F&& f) {
+void Runtime::RunPass(const std::vector<MonoBehaviour*>& list, F&& f) {
     // Components added during the pass wait for the next one (they are not started yet anyway).
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         MonoBehaviour* b = list[i];
-        if (!b || !b->HasStarted() || !b->IsEnabled() || b->IsDestroyPending()) continue;
-        GameObject* go = b->GetGameObject();
-        if (!go || !go->ActiveInHierarchy()) continue;
+        if (!b || !b->m_started || !b->IsActiveAndEnabled() || b->m_destroyPending) continue;
         Guarded(b, [&] { f(b); });
     }
 }
-} // namespace
 
 template <class F>
 void Runtime::ForEachSystem(F&& f) {
@@ -192,6 +184,7 @@ void Runtime::RunStarts() {
 void Runtime::RunFixedStep() {
     Clock& c = m_clock;
     c.inFixedStep = true;
+    RefreshDeltaTime();
     RunStarts();
     ForEachInPass(kFixedUpdate, [](MonoBehaviour* b) { b->FixedUpdate(); });
     const float step = static_cast<float>(static_cast<double>(c.fixedStepNs) / kNsPerSecond);
@@ -202,6 +195,7 @@ void Runtime::RunFixedStep() {
         return w.kind == RoutineWait::Kind::FixedStep && w.setStep < c.fixedStepCount;
     });
     c.inFixedStep = false;
+    RefreshDeltaTime();
 }
 
 void Runtime::EndOfFrame() {
@@ -280,12 +274,7 @@ void Runtime::OnActiveChanged(GameObject* root, bool nowActive) {
     const std::vector<GameObject*> objects = Subtree(root);
     std::vector<Handle<GameObject>> changed;
     for (GameObject* go : objects) {
-        const bool active = go->ActiveSelf() && go->ParentAllowsActive();
-        if (active != go->ActiveInHierarchy()) {
-            go->m_activeInHierarchy = active;
-            go->GetTransform()->NoteObjectChange();
-            changed.emplace_back(go);
-        }
+        if (go->SetActiveInHierarchy(go->ActiveSelf() && go->ParentAllowsActive())) changed.emplace_back(go);
     }
     for (const Handle<GameObject>& h : changed) {
         GameObject* go = h.Get();
@@ -308,7 +297,7 @@ void Runtime::OnActiveChanged(GameObject* root, bool nowActive) {
 // ---- Destruction -------------------------------------------------------------------------
 
 void Runtime::ScheduleDestroy(Object* object, float delaySeconds) {
-    if (auto* t = dynamic_cast<Transform*>(object)) {
+    if (auto* t = ClassCast<Transform>(object)) {
         Log::Error("Destroying a Transform is not allowed; destroy its game object instead.", t);
         return;
     }
@@ -333,10 +322,10 @@ void Runtime::ProcessDestroys(bool all) {
 }
 
 void Runtime::DestroyNow(Object* object) {
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (auto* go = ClassCast<GameObject>(object)) {
         DestroyGameObjectNow(go);
-    } else if (auto* c = dynamic_cast<Component*>(object)) {
-        if (dynamic_cast<Transform*>(c)) {
+    } else if (auto* c = ClassCast<Component>(object)) {
+        if (ClassCast<Transform>(c)) {
             Log::Error("Destroying a Transform is not allowed; destroy its game object instead.", c);
             return;
         }
@@ -364,7 +353,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (c->m_destroyPending) return;
     c->m_destroyPending = true;
     Handle<Component> h(c);
-    if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+    if (auto* b = ClassCast<MonoBehaviour>(c)) {
         Disable(b);
         if (b->m_awoken) Guarded(b, [&] { b->OnDestroy(); });
         ForgetBehaviour(b);
@@ -764,6 +753,7 @@ void Runtime::Reset() {
     m_scenes.clear();
     CreateBuiltInScenes();
     m_clock = Clock{};
+    RefreshDeltaTime();
     m_quitRequested = m_quitting = false;
     ForEachSystem([&](EngineSystem* s) { s->OnRuntimeReset(); });
 }
@@ -780,9 +770,8 @@ double Time::GameTimeAsDouble() {
     const auto& c = C();
     return static_cast<double>(c.inFixedStep ? c.fixedNs : c.gameNs) / kNsPerSecond;
 }
-float Time::DeltaTime() {
-    const auto& c = C();
-    return NsToSeconds(c.inFixedStep ? c.fixedStepNs : c.gameDeltaNs);
+void Runtime::RefreshDeltaTime() {
+    Time::s_deltaTime = NsToSeconds(m_clock.inFixedStep ? m_clock.fixedStepNs : m_clock.gameDeltaNs);
 }
 float Time::UnscaledTime() { return NsToSeconds(C().realNs); }
 float Time::UnscaledDeltaTime() { return NsToSeconds(C().realDeltaNs); }
@@ -805,6 +794,7 @@ void Time::SetFixedDeltaTime(float seconds) {
         return;
     }
     C().fixedStepNs = SecondsToNs(seconds);
+    Runtime::Get().RefreshDeltaTime();
 }
 float Time::MaximumDeltaTime() { return NsToSeconds(C().maxDeltaNs); }
 void Time::SetMaximumDeltaTime(float seconds) {

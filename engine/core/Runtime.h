@@ -55,7 +55,10 @@ public:
 
 class Runtime {
 public:
-    static Runtime& Get();
+    static Runtime& Get() {
+        static Runtime* runtime = new Runtime(); // never freed: objects may outlive static destruction order
+        return *runtime;
+    }
 
     /// Runs one frame that advanced `realSeconds` of real time.
     void Tick(double realSeconds);
@@ -94,6 +97,9 @@ public:
         bool inFixedStep = false;
     };
     Clock& GetClock() { return m_clock; }
+    /// Internal: works out Time::DeltaTime() again after the clock fields it reads changed
+    /// (the step, the frame's game delta, whether a physics step runs).
+    void RefreshDeltaTime();
 
     // ---- Internal interface for the object model ----
     void RegisterObject(GameObject* go);
@@ -163,6 +169,7 @@ private:
     };
 
     template <class F> void ForEachSystem(F&& f);
+    template <class F> static void RunPass(const std::vector<MonoBehaviour*>& list, F&& f);
     template <class F> void ForEachBehaviour(F&& f);
     /// Same over the behaviours of one frame pass (an index into m_passes).
     template <class F> void ForEachInPass(int pass, F&& f);

@@ -12,7 +12,7 @@ struct Time {
     static float GameTime();
     static double GameTimeAsDouble();
     /// Game time the frame advanced (exactly 0 at time scale 0); the fixed step inside a physics step.
-    static float DeltaTime();
+    static float DeltaTime() { return s_deltaTime; }
     /// Real time at the start of this frame, and the real time the frame advanced.
     static float UnscaledTime();
     static float UnscaledDeltaTime();
@@ -38,6 +38,12 @@ struct Time {
     static void SetTargetFrameRate(int fps);
     /// True while the runtime runs physics-step callbacks.
     static bool InFixedStep();
+
+private:
+    friend class Runtime;
+    // Many behaviours read DeltaTime() every frame and step, so the runtime converts it when
+    // the clock moves and the read is one load.
+    static inline float s_deltaTime = 0.0f;
 };
 
 } // namespace engine

@@ -107,12 +107,12 @@ void Material::SetMatrix(std::string_view name, const Matrix4x4& value) { Store(
 
 Texture* Material::GetTexture(std::string_view name) const {
     auto it = m_textures.find(name);
-    return it == m_textures.end() ? nullptr : dynamic_cast<Texture*>(it->second.Get());
+    return it == m_textures.end() ? nullptr : ClassCast<Texture>(it->second.Get());
 }
 
 Cubemap* Material::GetCubemap(std::string_view name) const {
     auto it = m_textures.find(name);
-    return it == m_textures.end() ? nullptr : dynamic_cast<Cubemap*>(it->second.Get());
+    return it == m_textures.end() ? nullptr : ClassCast<Cubemap>(it->second.Get());
 }
 
 void Material::SetTexture(std::string_view name, Texture* texture) { Store(m_textures, name, Handle<Asset>(texture)); }

@@ -277,23 +277,23 @@ void GlRenderBackend::CollectItems(const View& view, const std::vector<Renderer*
         const Bounds bounds = renderer->GetBounds();
         item.depth = Vector3::Dot(bounds.center - view.position, view.forward);
         Mesh* mesh = nullptr;
-        if (dynamic_cast<MeshRenderer*>(renderer)) {
+        if (ClassCast<MeshRenderer>(renderer)) {
             if (auto* filter = renderer->GetComponent<MeshFilter>()) mesh = filter->SharedMesh();
-        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
+        } else if (auto* skinned = ClassCast<SkinnedMeshRenderer>(renderer)) {
             mesh = skinned->SharedMesh(); // drawn in its bind pose, where its own transform puts it
         }
         if (mesh) {
             item.mesh = m_cache->Mesh(*mesh);
             if (!item.mesh) continue;
             item.model = renderer->GetTransform()->LocalToWorldMatrix();
-        } else if (auto* strip = dynamic_cast<StripRenderer*>(renderer)) {
+        } else if (auto* strip = ClassCast<StripRenderer>(renderer)) {
             // A strip of quads facing the camera, its width and colour running from start to end.
             std::vector<Vector3> points;
-            if (auto* line = dynamic_cast<LineRenderer*>(renderer)) {
+            if (auto* line = ClassCast<LineRenderer>(renderer)) {
                 const Matrix4x4 toWorld = renderer->GetTransform()->LocalToWorldMatrix();
                 for (const Vector3& p : line->Positions())
                     points.push_back(line->UseWorldSpace() ? p : toWorld.MultiplyPoint3x4(p));
-            } else if (auto* trail = dynamic_cast<TrailRenderer*>(renderer)) {
+            } else if (auto* trail = ClassCast<TrailRenderer>(renderer)) {
                 // A trail starts at its object: the newest point first.
                 for (int i = trail->PositionCount() - 1; i >= 0; --i) points.push_back(trail->GetPosition(i));
             }
@@ -537,7 +537,7 @@ void GlRenderBackend::DrawSprites(const View& view, const Camera& camera) {
                 uv = Rect(GlyphAtlas::kCoveredU, GlyphAtlas::kCoveredV, 0.0f, 0.0f);
             }
             std::array<Vector3, 4> c = sprite->LocalCorners(); // lower left, upper left, upper right, lower right
-            if (const auto* bar = dynamic_cast<const ProgressBar*>(sprite)) {
+            if (const auto* bar = ClassCast<const ProgressBar>(sprite)) {
                 // A bar shows the left part of its image, as wide as it is filled.
                 const Rect full = sprite->LocalRect(), filled = bar->FilledRect();
                 const float share = full.width > 0.0f ? filled.width / full.width : 0.0f;
@@ -604,7 +604,7 @@ void GlRenderBackend::DrawTextMeshes(const View& view, const std::vector<Rendere
     };
     std::vector<Entry> entries;
     for (Renderer* renderer : visible)
-        if (dynamic_cast<MeshRenderer*>(renderer))
+        if (ClassCast<MeshRenderer>(renderer))
             if (const TextMesh* text = renderer->GetComponent<TextMesh>(); text && !text->Quads().empty() && !HiddenLabel(*renderer))
                 entries.push_back({Vector3::Dot(renderer->GetBounds().center - view.position, view.forward), renderer, text});
     if (entries.empty()) return;
@@ -696,9 +696,9 @@ GlyphAtlas& GlRenderBackend::AtlasFor(const std::string& fontPath) {
 
 bool GlRenderBackend::DrawCubemapFaces(const Camera& camera, Asset& target, int faceMask) {
     const GpuTarget* gpu = nullptr;
-    if (auto* texture = dynamic_cast<RenderTexture*>(&target))
+    if (auto* texture = ClassCast<RenderTexture>(&target))
         gpu = m_cache->Target(*texture);
-    else if (auto* cubemap = dynamic_cast<Cubemap*>(&target))
+    else if (auto* cubemap = ClassCast<Cubemap>(&target))
         gpu = m_cache->CubeTarget(*cubemap);
     if (!gpu || !gpu->cube) return false;
     // Each face looks along its axis with the up that OpenGL's cube-map layout expects.

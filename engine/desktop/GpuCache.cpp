@@ -164,7 +164,7 @@ const GpuMesh* GpuCache::Mesh(engine::Mesh& mesh) {
 }
 
 GLuint GpuCache::Texture(engine::Texture& texture) {
-    if (auto* target = dynamic_cast<RenderTexture*>(&texture)) {
+    if (auto* target = ClassCast<RenderTexture>(&texture)) {
         const GpuTarget* gpu = Target(*target);
         return gpu && !gpu->cube ? gpu->color : m_magenta;
     }
@@ -302,7 +302,7 @@ void GpuCache::Sweep() {
     }
     for (auto it = m_targets.begin(); it != m_targets.end();) {
         const Object* live = it->second.owner.Get();
-        const auto* texture = dynamic_cast<const RenderTexture*>(live);
+        const auto* texture = ClassCast<const RenderTexture>(live);
         if (live == it->first && (!texture || texture->IsCreated())) {
             ++it;
             continue;

@@ -17,7 +17,7 @@ void HeadlessRenderBackend::DrawCamera(const Camera&, const std::vector<Renderer
     ++m_pendingCameras;
     m_pendingRenderers += static_cast<int>(visible.size());
     for (const Renderer* renderer : visible)
-        if (dynamic_cast<const MeshRenderer*>(renderer))
+        if (ClassCast<const MeshRenderer>(renderer))
             if (const TextMesh* text = renderer->GetComponent<TextMesh>())
                 m_pendingGlyphQuads += static_cast<int>(text->Quads().size());
 }

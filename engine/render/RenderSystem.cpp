@@ -215,7 +215,7 @@ void RenderSystem::DeliverVisibilityNotices(const std::vector<Renderer*>& change
         if (!r || !r->GetGameObject()->ActiveInHierarchy()) continue;
         std::vector<Handle<MonoBehaviour>> receivers;
         for (const auto& component : r->GetGameObject()->Components())
-            if (auto* b = dynamic_cast<MonoBehaviour*>(component.get())) receivers.emplace_back(b);
+            if (auto* b = ClassCast<MonoBehaviour>(component.get())) receivers.emplace_back(b);
         for (const Handle<MonoBehaviour>& receiver : receivers) {
             MonoBehaviour* b = receiver.Get();
             if (!b) continue;

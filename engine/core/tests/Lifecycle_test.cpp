@@ -8,6 +8,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/testing/EngineTest.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -48,6 +52,44 @@ public:
         fixedTimes.push_back(Time::GameTime());
     }
     void Update() override { frameDeltas.push_back(Time::DeltaTime()); }
+};
+
+// Counts the frame passes that reach it.
+class PassCounter : public MonoBehaviour {
+    ENGINE_CLASS(PassCounter, MonoBehaviour)
+public:
+    int updates = 0, fixedUpdates = 0, lateUpdates = 0;
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void LateUpdate() override { ++lateUpdates; }
+};
+
+// A behaviour without engine callbacks (as renderers and colliders are).
+class Lamp : public Behaviour {
+    ENGINE_CLASS(Lamp, Behaviour)
+};
+
+// Changes a started behaviour's object (`child`, under `parent`) goes through.
+struct ActivityCase {
+    std::string name;
+    std::function<void(GameObject* parent, GameObject* child)> change;
+    bool runs;
+};
+
+class FramePassActivityTest : public engine::testing::EngineTest,
+                              public ::testing::WithParamInterface<ActivityCase> {};
+
+// Sets the physics step from inside a step and reads the clock after it.
+class StepChanger : public MonoBehaviour {
+    ENGINE_CLASS(StepChanger, MonoBehaviour)
+public:
+    std::vector<float> deltas;
+    void FixedUpdate() override {
+        deltas.push_back(Time::DeltaTime());
+        Time::SetFixedDeltaTime(0.05f);
+        deltas.push_back(Time::DeltaTime());
+    }
+    void Update() override { deltas.push_back(Time::DeltaTime()); }
 };
 
 class Thrower : public MonoBehaviour {
@@ -343,4 +385,73 @@ TEST_F(LifecycleTest, EachFramePassReachesTheBehavioursThatOverrideItInCreationO
     Frame(0.02);
     EXPECT_THAT(Trace(), ElementsAre("c:FixedUpdate", "d:FixedUpdate", "a:Update", "c:Update", "d:Update", "e:Update",
                                      "f:Update", "d:LateUpdate", "f:LateUpdate", "d:OnGUI"));
+}
+
+TEST_P(FramePassActivityTest, PassesReachABehaviourExactlyWhileItsObjectIsActiveInTheHierarchy) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->GetTransform()->SetParent(parent->GetTransform());
+    auto* counter = child->AddComponent<PassCounter>();
+    auto* lamp = child->AddComponent<Lamp>();
+    Time::SetFixedDeltaTime(0.02f);
+    Frame(0.02); // starts and one pass of each
+    GetParam().change(parent, child);
+    Frame(0.02);
+    const int expected = GetParam().runs ? 2 : 1;
+    EXPECT_EQ(child->ActiveInHierarchy(), GetParam().runs);
+    EXPECT_EQ(counter->IsActiveAndEnabled(), GetParam().runs);
+    EXPECT_EQ(lamp->IsActiveAndEnabled(), GetParam().runs);
+    EXPECT_EQ(counter->updates, expected);
+    EXPECT_EQ(counter->fixedUpdates, expected);
+    EXPECT_EQ(counter->lateUpdates, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HierarchyChanges, FramePassActivityTest,
+    ::testing::Values(
+        ActivityCase{"Unchanged", [](GameObject*, GameObject*) {}, true},
+        ActivityCase{"ItselfDeactivated", [](GameObject*, GameObject* c) { c->SetActive(false); }, false},
+        ActivityCase{"ParentDeactivated", [](GameObject* p, GameObject*) { p->SetActive(false); }, false},
+        ActivityCase{"ParentDeactivatedAndBack",
+                     [](GameObject* p, GameObject*) {
+                         p->SetActive(false);
+                         p->SetActive(true);
+                     },
+                     true},
+        ActivityCase{"MovedUnderAnInactiveObject",
+                     [](GameObject*, GameObject* c) {
+                         GameObject* shelf = GameObject::Create("shelf");
+                         shelf->SetActive(false);
+                         c->GetTransform()->SetParent(shelf->GetTransform());
+                     },
+                     false},
+        ActivityCase{"MovedOutFromUnderAnInactiveParent",
+                     [](GameObject* p, GameObject* c) {
+                         p->SetActive(false);
+                         c->GetTransform()->SetParent(nullptr);
+                     },
+                     true},
+        ActivityCase{"TreeTurnedIntoATemplate", [](GameObject* p, GameObject*) { p->MarkAsTemplate(); }, false}),
+    [](const ::testing::TestParamInfo<ActivityCase>& info) { return info.param.name; });
+
+TEST_F(LifecycleTest, ABehaviourIsActiveAndEnabledOnlyOnAnActiveObject) {
+    Lamp loose;
+    EXPECT_FALSE(loose.IsActiveAndEnabled());
+    GameObject* shelf = GameObject::Create("shelf");
+    shelf->SetActive(false);
+    auto* lamp = shelf->AddComponent<Lamp>();
+    EXPECT_FALSE(lamp->IsActiveAndEnabled());
+    shelf->SetActive(true);
+    EXPECT_TRUE(lamp->IsActiveAndEnabled());
+    lamp->SetEnabled(false);
+    EXPECT_FALSE(lamp->IsActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, DeltaTimeFollowsAPhysicsStepChangedInsideTheStep) {
+    auto* changer = GameObject::Create("c")->AddComponent<StepChanger>();
+    Time::SetFixedDeltaTime(0.02f);
+    Frame(0.03);
+    EXPECT_THAT(changer->deltas, ElementsAre(0.02f, 0.05f, 0.03f));
+    Runtime::Get().Reset();
+    EXPECT_EQ(Time::DeltaTime(), 0.0f);
 }

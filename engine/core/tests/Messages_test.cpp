@@ -67,6 +67,21 @@ public:
     }
 };
 
+// From inside the call: adds a listener to its object, or destroys its object.
+class Meddler : public MonoBehaviour {
+    ENGINE_CLASS(Meddler, MonoBehaviour)
+public:
+    bool destroyObject = false;
+    static void Describe(ClassBuilder<Meddler>& c) { c.Method("Ping", &Meddler::Ping); }
+    void Ping() {
+        Trace().push_back("meddler:Ping");
+        if (destroyObject)
+            DestroyImmediate(GetGameObject());
+        else
+            GetGameObject()->AddComponent<Listener>()->label = "added";
+    }
+};
+
 class MessagesTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
@@ -172,4 +187,34 @@ TEST_F(MessagesTest, ReceiverThatRemovesALaterReceiverDuringTheCallIsSafe) {
     go->SendMessage("Ping");
     EXPECT_THAT(Trace(), ElementsAre("remover:Ping"));
     EXPECT_EQ(go->GetComponent<Listener>(), nullptr);
+}
+
+TEST_F(MessagesTest, ManyReceiversAnswerInOrderAndOneAddedDuringTheCallWaitsForTheNextMessage) {
+    GameObject* go = GameObject::Create("car");
+    std::vector<std::string> expected;
+    for (int i = 0; i < 12; ++i) {
+        if (i == 6) {
+            go->AddComponent<Meddler>();
+            expected.push_back("meddler:Ping");
+        }
+        Add(go, std::to_string(i));
+        expected.push_back(std::to_string(i) + ":Ping");
+    }
+    go->SendMessage("Ping");
+    EXPECT_EQ(Trace(), expected);
+    Trace().clear();
+    go->SendMessage("Ping", {}, SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(Trace().back(), "added:Ping");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(MessagesTest, ReceiverThatDestroysItsObjectEndsTheMessageQuietly) {
+    GameObject* go = GameObject::Create("car");
+    Add(go, "before");
+    go->AddComponent<Meddler>()->destroyObject = true;
+    Add(go, "after");
+    go->SendMessage("Ping");
+    EXPECT_THAT(Trace(), ElementsAre("before:Ping", "meddler:Ping"));
+    EXPECT_EQ(GameObject::Find("car"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }

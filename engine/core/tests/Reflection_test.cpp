@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace engine;
 
 namespace VxPlugin {
@@ -32,7 +35,89 @@ public:
 
 namespace {
 class ReflectionTest : public engine::testing::EngineTest {};
+
+// A class with more methods than a name-by-name scan covers, and one that replaces two of them.
+class Dashboard : public MonoBehaviour {
+    ENGINE_CLASS(Dashboard, MonoBehaviour)
+public:
+    std::vector<std::string> calls;
+    static void Describe(ClassBuilder<Dashboard>& c) {
+        c.Method("ShowSpeed", &Dashboard::ShowSpeed);
+        c.Method("ShowLap", &Dashboard::ShowLap);
+        c.Method("ShowGear", &Dashboard::ShowGear);
+        c.Method("ShowTime", &Dashboard::ShowTime);
+        c.Method("ShowMap", &Dashboard::ShowMap);
+        c.Method("Hide", &Dashboard::Hide);
+    }
+    void ShowSpeed() { calls.push_back("ShowSpeed"); }
+    void ShowLap() { calls.push_back("ShowLap"); }
+    void ShowGear() { calls.push_back("ShowGear"); }
+    void ShowTime() { calls.push_back("ShowTime"); }
+    void ShowMap() { calls.push_back("ShowMap"); }
+    void Hide() { calls.push_back("Hide"); }
+};
+class NightDashboard : public Dashboard {
+    ENGINE_CLASS(NightDashboard, Dashboard)
+public:
+    static void Describe(ClassBuilder<NightDashboard>& c) {
+        c.Method("ShowMap", &NightDashboard::ShowDarkMap);
+        c.Method("Dim", &NightDashboard::Dim);
+    }
+    void ShowDarkMap() { calls.push_back("ShowDarkMap"); }
+    void Dim() { calls.push_back("Dim"); }
+};
+class NoRegistrationOfItsOwn : public Dashboard {};
+
+struct IsACase {
+    const ClassInfo* (*self)();
+    const ClassInfo* (*other)();
+    bool expected;
+};
+template <class T> const ClassInfo* InfoOf() { return &ClassRegistry::Info<T>(); }
 } // namespace
+
+TEST_F(ReflectionTest, IsAHoldsForTheClassAndItsBasesOnly) {
+    const IsACase cases[] = {
+        {InfoOf<NightDashboard>, InfoOf<NightDashboard>, true}, {InfoOf<NightDashboard>, InfoOf<Dashboard>, true},
+        {InfoOf<NightDashboard>, InfoOf<Object>, true},         {InfoOf<Dashboard>, InfoOf<NightDashboard>, false},
+        {InfoOf<Dashboard>, InfoOf<VxPlugin::VxPluginBase>, false}, {InfoOf<Transform>, InfoOf<Behaviour>, false},
+        {InfoOf<Object>, InfoOf<Component>, false},             {InfoOf<GameObject>, InfoOf<Object>, true},
+    };
+    for (const IsACase& c : cases)
+        EXPECT_EQ(c.self()->IsA(*c.other()), c.expected) << c.self()->Name() << " is a " << c.other()->Name();
+}
+
+TEST_F(ReflectionTest, ClassIdsNumberTheRegistryDensely) {
+    const std::vector<const ClassInfo*> all = ClassRegistry::All();
+    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i]->Id(), i) << all[i]->Name();
+}
+
+TEST_F(ReflectionTest, ClassCastAnswersAsDynamicCastDoes) {
+    NightDashboard night;
+    NoRegistrationOfItsOwn plain;
+    Transform transform;
+    Object* objects[] = {&night, &plain, &transform};
+    for (Object* o : objects) {
+        EXPECT_EQ(ClassCast<Dashboard>(o), dynamic_cast<Dashboard*>(o));
+        EXPECT_EQ(ClassCast<NightDashboard>(o), dynamic_cast<NightDashboard*>(o));
+        EXPECT_EQ(ClassCast<NoRegistrationOfItsOwn>(o), dynamic_cast<NoRegistrationOfItsOwn*>(o));
+        EXPECT_EQ(ClassCast<const MonoBehaviour>(static_cast<const Object*>(o)), dynamic_cast<const MonoBehaviour*>(o));
+        EXPECT_EQ(ClassCast<Transform>(o), dynamic_cast<Transform*>(o));
+    }
+    EXPECT_EQ(ClassCast<Dashboard>(static_cast<Object*>(nullptr)), nullptr);
+}
+
+TEST_F(ReflectionTest, CallsByNameFindEveryMethodOfALargeTableAndDerivedOnesWin) {
+    NightDashboard night;
+    const ClassInfo& info = night.GetClass();
+    for (const char* name : {"ShowSpeed", "ShowLap", "ShowGear", "ShowTime", "ShowMap", "Hide", "Dim"})
+        EXPECT_EQ(info.Invoke(night, name), InvokeResult::Called) << name;
+    EXPECT_EQ(info.Invoke(night, "ShowMa"), InvokeResult::NotFound);
+    EXPECT_EQ(info.Invoke(night, "ShowMapX"), InvokeResult::NotFound);
+    EXPECT_EQ(Dashboard::StaticClass().FindMethod("Dim"), nullptr);
+    EXPECT_EQ(night.calls, (std::vector<std::string>{"ShowSpeed", "ShowLap", "ShowGear", "ShowTime", "ShowDarkMap",
+                                                     "Hide", "Dim"}));
+}
 
 TEST_F(ReflectionTest, NamesCarryTheNamespaceAndEngineClassesDropTheirs) {
     EXPECT_EQ(VxPlugin::VxApplication::StaticClass().Name(), "VxPlugin.VxApplication");

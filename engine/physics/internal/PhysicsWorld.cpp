@@ -207,7 +207,7 @@ bool PointInside(const ColliderSlot& slot, const btVector3& world) {
 void CallBehaviours(GameObject* go, const std::function<void(MonoBehaviour*)>& call) {
     std::vector<Handle<MonoBehaviour>> targets;
     for (const auto& c : go->Components())
-        if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) targets.emplace_back(b);
+        if (auto* b = ClassCast<MonoBehaviour>(c.get())) targets.emplace_back(b);
     for (const Handle<MonoBehaviour>& h : targets) {
         MonoBehaviour* b = h.Get();
         if (!b || b->IsDestroyPending()) continue;
@@ -817,7 +817,7 @@ void World::QueueWatchedChanges() {
             const Transform* t = m_walk.back();
             m_walk.pop_back();
             for (const auto& component : t->GetGameObject()->Components())
-                if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->m_slot) Queue(*c->m_slot);
+                if (auto* c = ClassCast<Collider>(component.get()); c && c->m_slot) Queue(*c->m_slot);
             for (const Transform* child : t->Children()) m_walk.push_back(child);
         }
     }

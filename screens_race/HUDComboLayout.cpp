@@ -5,12 +5,16 @@
 #include "foundation/text/VxTextController.h"
 #include "race/map/maskMapController.h"
 #include "ui/AlignAfterLabel.h"
+#include "ui/HudArt.h"
 #include "vehicle/score/ComboController.h"
 #include "vehicle/display/DamageController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Material.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Texture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -126,11 +130,13 @@ engine::SpriteText* Label(GameObject& parent, const char* name, const Vector3& l
     return text;
 }
 
+/// A sprite showing `frame` of the display's images (none: the sprite's image comes from elsewhere).
 engine::Sprite* SpriteObject(GameObject& parent, const char* name, const Vector3& localPosition, float width,
-                             float height) {
+                             float height, const char* frame) {
     auto* sprite = Child(parent, name, localPosition)->AddComponent<engine::Sprite>();
     sprite->SetSize(width, height);
     sprite->SetAnchor(engine::SpriteAnchor::MiddleCenter);
+    if (frame) HudArt::Dress(*sprite, frame);
     return sprite;
 }
 
@@ -153,11 +159,17 @@ void BuildMinimap(GameObject& root, float halfWidth, float halfHeight) {
     constexpr float kMargin = 1.0f;
     GameObject* map =
         Child(root, "HUD_MINIMAP", Vector3(halfWidth - kMargin - kSize / 2.0f, halfHeight - kMargin - kSize / 2.0f, 0.0f));
-    SpriteObject(*map, "MM_CONTAINER", Vector3::zero, kSize, kSize);
-    engine::Sprite* mask = SpriteObject(*map, "MM_MASK", Vector3::zero, kSize * 0.9f, kSize * 0.9f);
+    SpriteObject(*map, "MM_CONTAINER", Vector3::zero, kSize, kSize, HudArt::kMapFrame);
+    engine::Sprite* mask = SpriteObject(*map, "MM_MASK", Vector3::zero, kSize * 0.9f, kSize * 0.9f, nullptr);
     GiveOwnMaterial(*mask->GetGameObject(), kMaskShader);
-    SpriteObject(*map, "MM_PLAYER", Vector3::zero, 0.4f, 0.4f);
-    SpriteObject(*map, "MM_OPPONENT", Vector3::zero, 0.4f, 0.4f);
+    // The map shows through the mask's rounded square; the map controller sets the map itself.
+    if (engine::Texture* shape = engine::Resources::Load<engine::Texture>(HudArt::kMapMask))
+        mask->GetComponent<engine::MeshRenderer>()->SharedMaterial()->SetMainTexture(shape);
+    else
+        engine::Log::Warning(std::string("HUDComboLayout: no map mask \"") + HudArt::kMapMask +
+                             "\"; the track map shows square.");
+    SpriteObject(*map, "MM_PLAYER", Vector3::zero, 0.4f, 0.4f, HudArt::kMapPlayer);
+    SpriteObject(*map, "MM_OPPONENT", Vector3::zero, 0.4f, 0.4f, HudArt::kMapOpponent);
 }
 
 } // namespace
@@ -174,7 +186,7 @@ void HUDComboLayout::Build(GameObject& root, const engine::Camera& camera, Combo
     if (GameObject* clock = GameUtil::FindChildByName(&root, kRaceClock))
         if (auto* text = clock->GetComponent<engine::SpriteText>(); text && !clock->GetComponent<engine::TextMesh>())
             FitIntoBox(*text, kMiddleWidth);
-    if (!Has(root, "HUD_DRIFT_COMBO")) SpriteObject(root, "HUD_DRIFT_COMBO", {-2.0f, halfHeight - 2.5f, 0.0f}, 0.8f, 0.8f);
+    if (!Has(root, "HUD_DRIFT_COMBO")) SpriteObject(root, "HUD_DRIFT_COMBO", {-2.0f, halfHeight - 2.5f, 0.0f}, 0.8f, 0.8f, HudArt::kDriftCombo);
     BuildMinimap(root, halfWidth, halfHeight);
 
     if (combo) combo->InitUIElements(&root);

@@ -11,6 +11,7 @@
 #include "race/map/maskMapController.h"
 #include "screens_race/HUDController.h"
 #include "ui/AlignAfterLabel.h"
+#include "ui/HudArt.h"
 #include "vehicle/score/ComboController.h"
 #include "vehicle/display/DamageController.h"
 
@@ -21,6 +22,7 @@
 #include "engine/data/Material.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Screen.h"
+#include "engine/data/Texture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
@@ -261,6 +263,59 @@ TEST_F(HUDLabelsTest, TheMultiplierValueFollowsItsCaptionAsDrawnWhateverTheScree
         const engine::Bounds shownValue = value->GetComponent<engine::Renderer>()->GetBounds();
         EXPECT_NEAR(shownValue.Min().x - shownCaption.Max().x, 0.3f, 1e-4f) << "the gap between the texts as shown";
     }
+}
+
+// No sprite of the display or of the touch controls is left to draw a plain quad: each shows
+// its frame of the UI atlas, and the track map shows through the mask's own image.
+TEST_F(HUDComboLayoutTest, EverySpriteTheDisplayBuildsShowsItsImage) {
+    log.Clear();
+    hud->Initialize();
+    for (const engine::LogMessage& message : log.Messages())
+        EXPECT_EQ(message.text.find("image"), std::string::npos) << message.text;
+    struct Case {
+        const char* sprite;
+        const char* frame; // nullptr: an image of its own
+    };
+    constexpr Case kCases[] = {
+        {"STEERING", HudArt::kSteering},
+        {"GASPEDAL", HudArt::kGasPedal},
+        {"EBRAKE", HudArt::kEBrake},
+        {"GASPEDAL_REVERSE_ARROW", HudArt::kReverse},
+        {"THROTTLEBAR_A", HudArt::kThrottleBar},
+        {"THROTTLEBAR_B", HudArt::kThrottleBar},
+        {"THROTTLE_REVERSE_ARROW_A", HudArt::kThrottleReverse},
+        {"THROTTLE_REVERSE_ARROW_B", HudArt::kThrottleReverse},
+        {DamageController::DAMAGEBAR_NAME, HudArt::kDamageBar},
+        {"MM_CONTAINER", HudArt::kMapFrame},
+        {"MM_PLAYER", HudArt::kMapPlayer},
+        {"MM_OPPONENT", HudArt::kMapOpponent},
+        {"HUD_DRIFT_COMBO", HudArt::kDriftCombo},
+        {"MM_MASK", nullptr},
+    };
+    std::set<const engine::Sprite*> dressed;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.sprite);
+        GameObject* object = Find(c.sprite);
+        ASSERT_NE(object, nullptr);
+        const auto* sprite = object->GetComponent<engine::Sprite>();
+        const auto* renderer = object->GetComponent<engine::Renderer>();
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_NE(renderer->SharedMaterial(), nullptr);
+        const engine::Texture* image = renderer->SharedMaterial()->GetMainTexture();
+        ASSERT_NE(image, nullptr);
+        dressed.insert(sprite);
+        if (!c.frame) {
+            EXPECT_EQ(engine::Resources::PathOf(image), HudArt::kMapMask);
+            continue;
+        }
+        EXPECT_EQ(engine::Resources::PathOf(image), "Textures/UI/HUD_ATLAS");
+        engine::Rect uv;
+        ASSERT_TRUE(HudArt::FrameUv(c.frame, uv));
+        EXPECT_EQ(sprite->UvRect(), uv);
+    }
+    for (const engine::Sprite* sprite : engine::Sprite::All())
+        EXPECT_TRUE(dressed.contains(sprite)) << sprite->GetGameObject()->GetName() << " has no image";
 }
 
 TEST_F(HUDComboLayoutTest, ObjectsTheDisplayAlreadyHoldsAreKeptNotBuiltAgain) {

@@ -55,3 +55,10 @@ bool HudArt::Dress(engine::Sprite& sprite, std::string_view frame) {
     sprite.SetUvRect(uv);
     return true;
 }
+
+void HudImage::Describe(engine::ClassBuilder<HudImage>& c) { c.Field("frame", &HudImage::frame); }
+
+void HudImage::Awake() {
+    if (auto* sprite = GetComponent<engine::Sprite>()) HudArt::Dress(*sprite, frame);
+    else engine::Log::Warning("HudImage: no sprite on this object shows \"" + frame + "\".", this);
+}

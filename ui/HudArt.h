@@ -3,8 +3,10 @@
 // (devtools/art), lent to a sprite by a renderer whose material holds the atlas, with the
 // sprite's texture coordinates on the frame. A sprite without them draws a plain quad.
 
+#include "engine/core/Component.h"
 #include "engine/math/Rect.h"
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -30,6 +32,8 @@ inline constexpr const char* kMapFrame = "map_frame";
 inline constexpr const char* kMapPlayer = "map_player";
 inline constexpr const char* kMapOpponent = "map_opponent";
 inline constexpr const char* kDriftCombo = "drift_combo";
+inline constexpr const char* kCountDown = "count_down";
+inline constexpr const char* kGo = "go";
 
 /// The texture coordinates of `frame` in the atlas (0..1, v up from the image's bottom row,
 /// half a texel in from each edge). False with a logged warning for an unknown frame or a
@@ -42,3 +46,16 @@ bool FrameUv(std::string_view frame, engine::Rect& uv);
 bool Dress(engine::Sprite& sprite, std::string_view frame);
 
 } // namespace HudArt
+
+/// A template's sprite that shows a frame of the atlas: the template names the frame, and the
+/// sprite on the same object is dressed with it when the copy wakes. A copy without a sprite
+/// is a logged warning.
+class HudImage : public engine::MonoBehaviour {
+    ENGINE_CLASS(HudImage, engine::MonoBehaviour)
+public:
+    HudImage() = default;
+    static void Describe(engine::ClassBuilder<HudImage>& c);
+    void Awake() override;
+
+    std::string frame;
+};

@@ -1,5 +1,5 @@
 // The race display drawn in a real window (the tests run through scripts/with-xvfb): no sprite
-// of the display or of the touch controls shows as a plain white box.
+// of the display, of the touch controls or of the count-down shows as a plain white box.
 
 #include "foundation/testing/GameTest.h"
 #include "screens_race/HUDController.h"
@@ -83,6 +83,12 @@ TEST_P(HUDDrawingTest, NoSpriteOfTheDisplayShowsAsAPlainWhiteBox) {
     hud->m_comboContoller = display->AddComponent<ComboController>();
     hud->damageController = display->AddComponent<DamageController>();
     hud->Initialize();
+    // The count-down's and the start's templates, as the count-down shows them over the display.
+    for (const char* step : {"Prefabs/InGame/countDownPrefab", "Prefabs/InGame/goPrefab"}) {
+        const GameObject* copied = engine::Resources::Load<GameObject>(step);
+        ASSERT_NE(copied, nullptr) << step;
+        engine::Object::Instantiate(copied);
+    }
     for (int i = 0; i < 3; ++i) driver->Frame(1.0 / 60.0);
 
     const std::vector<std::uint8_t> pixels = engine::RenderSystem::Get().Backend().ReadScreenPixels(width, height);

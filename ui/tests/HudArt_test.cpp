@@ -83,4 +83,28 @@ TEST_F(HudArtTest, AFrameTheTableDoesNotHoldRightIsAWarningAndTheSpriteStaysAsIt
     }
 }
 
+TEST_F(HudArtTest, TheCountDownsTemplatesShowTheirFramesWhenCopiedAndAnImageWithoutASpriteIsAWarning) {
+    engine::Resources::SetRoot(DRIFT_ASSETS_DIR);
+    struct Case {
+        const char* path;
+        const char* frame;
+    };
+    for (const Case& c : {Case{"Prefabs/InGame/countDownPrefab", HudArt::kCountDown}, Case{"Prefabs/InGame/goPrefab", HudArt::kGo}}) {
+        SCOPED_TRACE(c.path);
+        const auto* step = engine::Resources::Load<engine::GameObject>(c.path);
+        ASSERT_NE(step, nullptr);
+        engine::GameObject* copy = engine::Object::Instantiate(step);
+        const auto* sprite = copy->GetComponent<engine::Sprite>();
+        ASSERT_NE(sprite, nullptr);
+        engine::Rect uv;
+        ASSERT_TRUE(HudArt::FrameUv(c.frame, uv));
+        EXPECT_EQ(sprite->UvRect(), uv);
+        ASSERT_NE(copy->GetComponent<engine::Renderer>(), nullptr);
+        EXPECT_EQ(engine::Resources::PathOf(copy->GetComponent<engine::Renderer>()->SharedMaterial()), HudArt::kAtlasMaterial);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+    engine::GameObject::Create("NO_SPRITE")->AddComponent<HudImage>();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+}
+
 } // namespace hud_art_test

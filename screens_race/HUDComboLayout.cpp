@@ -53,17 +53,27 @@ constexpr const char* kMultiplierValue = "TEXT_MULTIPLIER";
 /// The race clock's text, which the track scene authors as a bare sprite text below the display.
 constexpr const char* kRaceClock = "TEXT_TIME";
 
-/// The labels below the root itself, in the middle of the view: x, and y down from the view's top.
+/// The labels below the root itself, in the middle of the view: x, and y down from the view's
+/// top, placed by their anchor. Rows are 1.1 apart, more than a line of the labels' font, so no
+/// two rows touch. The pending sum ends where its caption starts, so however long the sum
+/// grows (it shrinks into its box) the two never overlap.
 struct RootLabel {
     const char* name;
     float x;
     float belowTop;
     float width;
+    engine::SpriteAnchor anchor = engine::SpriteAnchor::MiddleCenter;
 };
+constexpr float kRowStep = 1.1f;
+constexpr float kScoreCaptionGap = 0.3f;
+constexpr float kDriftMessageBelowTop = 0.7f + 2.0f * kRowStep;
 constexpr RootLabel kRootLabels[] = {
-    {"HUD_MESSAGESDRIFT", 0.0f, 2.5f, kMiddleWidth},   {"HUD_MESSAGESRED", 0.0f, 4.0f, kMiddleWidth},
-    {"TEXT_CURRENT_SCORE", 0.0f, 1.5f, kMiddleWidth},  {"TEXT_CURRENT_SCORE_PTS", 2.5f, 1.5f, kScoreCaptionWidth},
     {"TEXT_TOTAL_SCORE", 0.0f, 0.7f, kMiddleWidth},
+    {"TEXT_CURRENT_SCORE", kScoreCaptionWidth / 2.0f, 0.7f + kRowStep, kMiddleWidth / 2.0f, engine::SpriteAnchor::MiddleRight},
+    {"TEXT_CURRENT_SCORE_PTS", kScoreCaptionWidth / 2.0f + kScoreCaptionGap, 0.7f + kRowStep, kScoreCaptionWidth,
+     engine::SpriteAnchor::MiddleLeft},
+    {"HUD_MESSAGESDRIFT", 0.0f, kDriftMessageBelowTop, kMiddleWidth},
+    {"HUD_MESSAGESRED", 0.0f, 0.7f + 3.0f * kRowStep, kMiddleWidth},
 };
 
 /// The objects placed against the left (-1) or right (+1) edge of the view.
@@ -181,12 +191,15 @@ void HUDComboLayout::Build(GameObject& root, const engine::Camera& camera, Combo
     BuildGroup(root, "RIGHT_TEXT_GROUP", Vector3(halfWidth - 1.0f - kGroupWidth, 1.5f, 0.0f));
     for (const RootLabel& label : kRootLabels)
         if (!Has(root, label.name))
-            Label(root, label.name, Vector3(label.x, halfHeight - label.belowTop, 0.0f), label.width,
-                  engine::SpriteAnchor::MiddleCenter);
+            Label(root, label.name, Vector3(label.x, halfHeight - label.belowTop, 0.0f), label.width, label.anchor);
     if (GameObject* clock = GameUtil::FindChildByName(&root, kRaceClock))
         if (auto* text = clock->GetComponent<engine::SpriteText>(); text && !clock->GetComponent<engine::TextMesh>())
             FitIntoBox(*text, kMiddleWidth);
-    if (!Has(root, "HUD_DRIFT_COMBO")) SpriteObject(root, "HUD_DRIFT_COMBO", {-2.0f, halfHeight - 2.5f, 0.0f}, 0.8f, 0.8f, HudArt::kDriftCombo);
+    // The tire-mark icon at the left end of the drift message's row, clear of the message: the
+    // window draws labels before sprites, so a sprite over a label would hide it.
+    if (!Has(root, "HUD_DRIFT_COMBO"))
+        SpriteObject(root, "HUD_DRIFT_COMBO", {-kMiddleWidth / 2.0f + 0.5f, halfHeight - kDriftMessageBelowTop, 0.0f}, 0.8f,
+                     0.8f, HudArt::kDriftCombo);
     BuildMinimap(root, halfWidth, halfHeight);
 
     if (combo) combo->InitUIElements(&root);

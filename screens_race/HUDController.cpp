@@ -380,7 +380,9 @@ void HUDController::CountDownGame() {
                                  this);
         }
         if (caption) {
+            // The scorer hides its drift caption when it starts; the count-down shows it.
             caption->GetGameObject()->SetActive(true);
+            caption->Hide(false);
             caption->SetText(Language::Get("count_down" + std::to_string(countDownIndex)));
         }
         m_shownCountDownStep = countDownIndex;

@@ -172,7 +172,7 @@ void BuildMinimap(GameObject& root, float halfWidth, float halfHeight) {
     SpriteObject(*map, "MM_CONTAINER", Vector3::zero, kSize, kSize, HudArt::kMapFrame);
     engine::Sprite* mask = SpriteObject(*map, "MM_MASK", Vector3::zero, kSize * 0.9f, kSize * 0.9f, nullptr);
     GiveOwnMaterial(*mask->GetGameObject(), kMaskShader);
-    // The map shows through the mask's rounded square; the map controller sets the map itself.
+    // The map shows through the mask's disc; the map controller sets the map itself.
     if (engine::Texture* shape = engine::Resources::Load<engine::Texture>(HudArt::kMapMask))
         mask->GetComponent<engine::MeshRenderer>()->SharedMaterial()->SetMainTexture(shape);
     else

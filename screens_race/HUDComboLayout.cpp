@@ -5,12 +5,16 @@
 #include "foundation/text/VxTextController.h"
 #include "race/map/maskMapController.h"
 #include "ui/AlignAfterLabel.h"
+#include "ui/HudArt.h"
 #include "vehicle/score/ComboController.h"
 #include "vehicle/display/DamageController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Material.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Texture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -49,17 +53,27 @@ constexpr const char* kMultiplierValue = "TEXT_MULTIPLIER";
 /// The race clock's text, which the track scene authors as a bare sprite text below the display.
 constexpr const char* kRaceClock = "TEXT_TIME";
 
-/// The labels below the root itself, in the middle of the view: x, and y down from the view's top.
+/// The labels below the root itself, in the middle of the view: x, and y down from the view's
+/// top, placed by their anchor. Rows are 1.1 apart, more than a line of the labels' font, so no
+/// two rows touch. The pending sum ends where its caption starts, so however long the sum
+/// grows (it shrinks into its box) the two never overlap.
 struct RootLabel {
     const char* name;
     float x;
     float belowTop;
     float width;
+    engine::SpriteAnchor anchor = engine::SpriteAnchor::MiddleCenter;
 };
+constexpr float kRowStep = 1.1f;
+constexpr float kScoreCaptionGap = 0.3f;
+constexpr float kDriftMessageBelowTop = 0.7f + 2.0f * kRowStep;
 constexpr RootLabel kRootLabels[] = {
-    {"HUD_MESSAGESDRIFT", 0.0f, 2.5f, kMiddleWidth},   {"HUD_MESSAGESRED", 0.0f, 4.0f, kMiddleWidth},
-    {"TEXT_CURRENT_SCORE", 0.0f, 1.5f, kMiddleWidth},  {"TEXT_CURRENT_SCORE_PTS", 2.5f, 1.5f, kScoreCaptionWidth},
     {"TEXT_TOTAL_SCORE", 0.0f, 0.7f, kMiddleWidth},
+    {"TEXT_CURRENT_SCORE", kScoreCaptionWidth / 2.0f, 0.7f + kRowStep, kMiddleWidth / 2.0f, engine::SpriteAnchor::MiddleRight},
+    {"TEXT_CURRENT_SCORE_PTS", kScoreCaptionWidth / 2.0f + kScoreCaptionGap, 0.7f + kRowStep, kScoreCaptionWidth,
+     engine::SpriteAnchor::MiddleLeft},
+    {"HUD_MESSAGESDRIFT", 0.0f, kDriftMessageBelowTop, kMiddleWidth},
+    {"HUD_MESSAGESRED", 0.0f, 0.7f + 3.0f * kRowStep, kMiddleWidth},
 };
 
 /// The objects placed against the left (-1) or right (+1) edge of the view.
@@ -126,11 +140,13 @@ engine::SpriteText* Label(GameObject& parent, const char* name, const Vector3& l
     return text;
 }
 
+/// A sprite showing `frame` of the display's images (none: the sprite's image comes from elsewhere).
 engine::Sprite* SpriteObject(GameObject& parent, const char* name, const Vector3& localPosition, float width,
-                             float height) {
+                             float height, const char* frame) {
     auto* sprite = Child(parent, name, localPosition)->AddComponent<engine::Sprite>();
     sprite->SetSize(width, height);
     sprite->SetAnchor(engine::SpriteAnchor::MiddleCenter);
+    if (frame) HudArt::Dress(*sprite, frame);
     return sprite;
 }
 
@@ -153,11 +169,17 @@ void BuildMinimap(GameObject& root, float halfWidth, float halfHeight) {
     constexpr float kMargin = 1.0f;
     GameObject* map =
         Child(root, "HUD_MINIMAP", Vector3(halfWidth - kMargin - kSize / 2.0f, halfHeight - kMargin - kSize / 2.0f, 0.0f));
-    SpriteObject(*map, "MM_CONTAINER", Vector3::zero, kSize, kSize);
-    engine::Sprite* mask = SpriteObject(*map, "MM_MASK", Vector3::zero, kSize * 0.9f, kSize * 0.9f);
+    SpriteObject(*map, "MM_CONTAINER", Vector3::zero, kSize, kSize, HudArt::kMapFrame);
+    engine::Sprite* mask = SpriteObject(*map, "MM_MASK", Vector3::zero, kSize * 0.9f, kSize * 0.9f, nullptr);
     GiveOwnMaterial(*mask->GetGameObject(), kMaskShader);
-    SpriteObject(*map, "MM_PLAYER", Vector3::zero, 0.4f, 0.4f);
-    SpriteObject(*map, "MM_OPPONENT", Vector3::zero, 0.4f, 0.4f);
+    // The map shows through the mask's disc; the map controller sets the map itself.
+    if (engine::Texture* shape = engine::Resources::Load<engine::Texture>(HudArt::kMapMask))
+        mask->GetComponent<engine::MeshRenderer>()->SharedMaterial()->SetMainTexture(shape);
+    else
+        engine::Log::Warning(std::string("HUDComboLayout: no map mask \"") + HudArt::kMapMask +
+                             "\"; the track map shows square.");
+    SpriteObject(*map, "MM_PLAYER", Vector3::zero, 0.4f, 0.4f, HudArt::kMapPlayer);
+    SpriteObject(*map, "MM_OPPONENT", Vector3::zero, 0.4f, 0.4f, HudArt::kMapOpponent);
 }
 
 } // namespace
@@ -169,12 +191,15 @@ void HUDComboLayout::Build(GameObject& root, const engine::Camera& camera, Combo
     BuildGroup(root, "RIGHT_TEXT_GROUP", Vector3(halfWidth - 1.0f - kGroupWidth, 1.5f, 0.0f));
     for (const RootLabel& label : kRootLabels)
         if (!Has(root, label.name))
-            Label(root, label.name, Vector3(label.x, halfHeight - label.belowTop, 0.0f), label.width,
-                  engine::SpriteAnchor::MiddleCenter);
+            Label(root, label.name, Vector3(label.x, halfHeight - label.belowTop, 0.0f), label.width, label.anchor);
     if (GameObject* clock = GameUtil::FindChildByName(&root, kRaceClock))
         if (auto* text = clock->GetComponent<engine::SpriteText>(); text && !clock->GetComponent<engine::TextMesh>())
             FitIntoBox(*text, kMiddleWidth);
-    if (!Has(root, "HUD_DRIFT_COMBO")) SpriteObject(root, "HUD_DRIFT_COMBO", {-2.0f, halfHeight - 2.5f, 0.0f}, 0.8f, 0.8f);
+    // The tire-mark icon at the left end of the drift message's row, clear of the message: the
+    // window draws labels before sprites, so a sprite over a label would hide it.
+    if (!Has(root, "HUD_DRIFT_COMBO"))
+        SpriteObject(root, "HUD_DRIFT_COMBO", {-kMiddleWidth / 2.0f + 0.5f, halfHeight - kDriftMessageBelowTop, 0.0f}, 0.8f,
+                     0.8f, HudArt::kDriftCombo);
     BuildMinimap(root, halfWidth, halfHeight);
 
     if (combo) combo->InitUIElements(&root);

@@ -17,6 +17,7 @@
 #include "screens_race/HUDTouchLayout.h"
 #include "screens_race/PauseMenuController.h"
 #include "screens_race/RaceMessage.h"
+#include "ui/HudArt.h"
 #include "ui/MusicBarController.h"
 #include "ui/PopUpController.h"
 #include "ui/UISound.h"
@@ -65,6 +66,7 @@ void BuildDamageBar(engine::GameObject& root, const engine::Camera& camera) {
     auto* progress = bar->AddComponent<engine::ProgressBar>();
     progress->SetSize(kWidth, kHeight);
     progress->SetAnchor(engine::SpriteAnchor::MiddleCenter);
+    HudArt::Dress(*progress, HudArt::kDamageBar);
 }
 
 } // namespace
@@ -378,7 +380,9 @@ void HUDController::CountDownGame() {
                                  this);
         }
         if (caption) {
+            // The scorer hides its drift caption when it starts; the count-down shows it.
             caption->GetGameObject()->SetActive(true);
+            caption->Hide(false);
             caption->SetText(Language::Get("count_down" + std::to_string(countDownIndex)));
         }
         m_shownCountDownStep = countDownIndex;

@@ -2,6 +2,7 @@
 
 #include "foundation/game/CONST.h"
 #include "input/UIEditModeHandler.h"
+#include "ui/HudArt.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -33,8 +34,9 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& name, c
     return child;
 }
 
-void AddButton(engine::GameObject& object, Size size, engine::Camera& camera) {
+void AddButton(engine::GameObject& object, Size size, engine::Camera& camera, const char* frame) {
     auto* button = object.AddComponent<engine::ToggleButton>();
+    HudArt::Dress(*button, frame);
     button->SetSize(size.width, size.height);
     button->SetAnchor(engine::SpriteAnchor::MiddleCenter);
     button->SetStates({"RELEASED", "PRESSED", "DISABLED"});
@@ -57,9 +59,10 @@ void AddThrottle(engine::GameObject& layout, eEditControl control, const char* s
     bar->SetSize(kBar.width, kBar.height);
     bar->SetAnchor(engine::SpriteAnchor::MiddleCenter);
     bar->SetRenderCamera(&camera);
+    HudArt::Dress(*bar, HudArt::kThrottleBar);
     engine::GameObject* arrowRoot = Child(*root, "THROTTLE_REVERSE_ARROW", engine::Vector3(0.0f, -kArrowBelow, 0.0f));
     AddButton(*Child(*arrowRoot, std::string("THROTTLE_REVERSE_ARROW_") + suffix, engine::Vector3::zero), kThrottleArrow,
-              camera);
+              camera, HudArt::kThrottleReverse);
 }
 
 } // namespace
@@ -69,15 +72,17 @@ void HUDTouchLayout::Build(engine::GameObject& root, engine::Camera& camera) {
         eEditControl control;
         const char* name;
         Size size;
+        const char* frame;
     };
     constexpr Button kButtons[] = {
-        {eEditControl::ebreak, "EBRAKE", {2.5f, 2.5f}},
-        {eEditControl::gaspedal, "GASPEDAL", {2.5f, 4.0f}},
-        {eEditControl::gaspedalRev, "GASPEDAL_REVERSE_ARROW", {2.0f, 2.0f}},
+        {eEditControl::ebreak, "EBRAKE", {2.5f, 2.5f}, HudArt::kEBrake},
+        {eEditControl::gaspedal, "GASPEDAL", {2.5f, 4.0f}, HudArt::kGasPedal},
+        {eEditControl::gaspedalRev, "GASPEDAL_REVERSE_ARROW", {2.0f, 2.0f}, HudArt::kReverse},
     };
-    for (const Button& b : kButtons) AddButton(*Child(*ControlRoot(root, b.control), b.name, engine::Vector3::zero), b.size, camera);
+    for (const Button& b : kButtons) AddButton(*Child(*ControlRoot(root, b.control), b.name, engine::Vector3::zero), b.size, camera,
+                  b.frame);
     AddThrottle(root, eEditControl::throttleA, "A", camera);
     AddThrottle(root, eEditControl::throttleB, "B", camera);
     AddButton(*Child(*ControlRoot(root, eEditControl::steering), "STEERING", engine::Vector3::zero), {6.0f, 6.0f},
-              camera);
+              camera, HudArt::kSteering);
 }

@@ -11,6 +11,7 @@ packages=(
   libutf8proc-dev libidn2-dev locales-all
   libbullet-dev libsdl2-dev libpng-dev libvorbis-dev fonts-dejavu-core libfreetype-dev libtinygltf-dev
   libepoxy-dev libimgui-dev libopenal-dev
+  librsvg2-dev libstb-dev  # the UI art generator: SVG drawings packed into atlases
   xvfb xauth libgl1-mesa-dri
   python3
 )

@@ -11,6 +11,7 @@
 #include "race/map/maskMapController.h"
 #include "screens_race/HUDController.h"
 #include "ui/AlignAfterLabel.h"
+#include "ui/HudArt.h"
 #include "vehicle/score/ComboController.h"
 #include "vehicle/display/DamageController.h"
 
@@ -21,6 +22,7 @@
 #include "engine/data/Material.h"
 #include "engine/data/Resources.h"
 #include "engine/data/Screen.h"
+#include "engine/data/Texture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
@@ -263,6 +265,59 @@ TEST_F(HUDLabelsTest, TheMultiplierValueFollowsItsCaptionAsDrawnWhateverTheScree
     }
 }
 
+// No sprite of the display or of the touch controls is left to draw a plain quad: each shows
+// its frame of the UI atlas, and the track map shows through the mask's own image.
+TEST_F(HUDComboLayoutTest, EverySpriteTheDisplayBuildsShowsItsImage) {
+    log.Clear();
+    hud->Initialize();
+    for (const engine::LogMessage& message : log.Messages())
+        EXPECT_EQ(message.text.find("image"), std::string::npos) << message.text;
+    struct Case {
+        const char* sprite;
+        const char* frame; // nullptr: an image of its own
+    };
+    constexpr Case kCases[] = {
+        {"STEERING", HudArt::kSteering},
+        {"GASPEDAL", HudArt::kGasPedal},
+        {"EBRAKE", HudArt::kEBrake},
+        {"GASPEDAL_REVERSE_ARROW", HudArt::kReverse},
+        {"THROTTLEBAR_A", HudArt::kThrottleBar},
+        {"THROTTLEBAR_B", HudArt::kThrottleBar},
+        {"THROTTLE_REVERSE_ARROW_A", HudArt::kThrottleReverse},
+        {"THROTTLE_REVERSE_ARROW_B", HudArt::kThrottleReverse},
+        {DamageController::DAMAGEBAR_NAME, HudArt::kDamageBar},
+        {"MM_CONTAINER", HudArt::kMapFrame},
+        {"MM_PLAYER", HudArt::kMapPlayer},
+        {"MM_OPPONENT", HudArt::kMapOpponent},
+        {"HUD_DRIFT_COMBO", HudArt::kDriftCombo},
+        {"MM_MASK", nullptr},
+    };
+    std::set<const engine::Sprite*> dressed;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.sprite);
+        GameObject* object = Find(c.sprite);
+        ASSERT_NE(object, nullptr);
+        const auto* sprite = object->GetComponent<engine::Sprite>();
+        const auto* renderer = object->GetComponent<engine::Renderer>();
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_NE(renderer->SharedMaterial(), nullptr);
+        const engine::Texture* image = renderer->SharedMaterial()->GetMainTexture();
+        ASSERT_NE(image, nullptr);
+        dressed.insert(sprite);
+        if (!c.frame) {
+            EXPECT_EQ(engine::Resources::PathOf(image), HudArt::kMapMask);
+            continue;
+        }
+        EXPECT_EQ(engine::Resources::PathOf(image), "Textures/UI/HUD_ATLAS");
+        engine::Rect uv;
+        ASSERT_TRUE(HudArt::FrameUv(c.frame, uv));
+        EXPECT_EQ(sprite->UvRect(), uv);
+    }
+    for (const engine::Sprite* sprite : engine::Sprite::All())
+        EXPECT_TRUE(dressed.contains(sprite)) << sprite->GetGameObject()->GetName() << " has no image";
+}
+
 TEST_F(HUDComboLayoutTest, ObjectsTheDisplayAlreadyHoldsAreKeptNotBuiltAgain) {
     GameObject* authored = GameObject::Create("HUD_MESSAGESDRIFT");
     authored->GetTransform()->SetParent(display->GetTransform(), false);
@@ -421,6 +476,70 @@ TEST_F(HUDResizeTest, AfterAResizeTheComboLabelsSlideInToTheirGroupsNewPlace) {
                 EXPECT_NEAR(place.x, places[i].x, 1e-4f);
                 EXPECT_NEAR(place.y, places[i].y, 1e-4f);
             }
+        }
+    }
+}
+
+} // namespace HUDComboLayout_test
+
+namespace HUDComboLayout_test {
+
+// While a drift scores, its bonus label, the multiplier's caption and value, the drift and
+// penalty messages, the scores and the tire-mark icon are shown together: on any window none
+// covers another.
+TEST_F(HUDResizeTest, TheCaptionsShownTogetherNeverOverlapOnAnyWindow) {
+    hud->Initialize();
+    combo->SyncHandChange();
+    const std::vector<ComboSlider*> shown = ShownSliders();
+    ASSERT_EQ(shown.size(), 4u) << "three bonus labels and the multiplier caption";
+    const std::array<const char*, 3> bonuses = {"SPEED BONUS", "STYLE BONUS", "ZONE BONUS"};
+    const std::pair<engine::SpriteText*, const char*> texts[] = {
+        {combo->m_txtDrift.Get(), "CURRENT COMBO"},     {combo->m_txtPenalty.Get(), "COLLISION"},
+        {combo->m_txtCurrentScore.Get(), "1,234,567"}, {combo->m_txtCurrentScoreText.Get(), "PTS"},
+        {combo->m_txtTotalScore.Get(), "12,345,678"},
+    };
+    constexpr WindowSize kWindows[] = {
+        {"960x640", 960, 640}, {"1280x720", 1280, 720}, {"1920x1080", 1920, 1080}, {"2560x1080", 2560, 1080}};
+    for (const WindowSize& size : kWindows) {
+        SCOPED_TRACE(size.name);
+        Resize(size.width, size.height);
+        for (const auto& [label, text] : texts) {
+            ASSERT_NE(label, nullptr);
+            label->SetText(text);
+        }
+        for (std::size_t side = 0; side < 2; ++side) combo->m_txtMultiplier[side]->SetText("X6");
+        // Each bonus in turn, with the multiplier (the last shown slider is its caption).
+        for (std::size_t b = 0; b + 1 < shown.size(); ++b) {
+            SCOPED_TRACE(bonuses[b]);
+            shown[b]->Text()->SetText(bonuses[b]);
+            SlideIn(*shown[b]);
+            SlideIn(*shown.back());
+            std::vector<std::pair<std::string, engine::Bounds>> drawn;
+            const auto add = [&](const engine::SpriteText* label) {
+                if (label && !label->Text().empty() && label->GetGameObject()->ActiveInHierarchy())
+                    drawn.emplace_back(label->Text(), label->GetComponent<engine::Renderer>()->GetBounds());
+            };
+            add(shown[b]->Text());
+            add(shown.back()->Text());
+            for (const auto& multiplier : combo->m_txtMultiplier)
+                if (std::fabs(multiplier->GetTransform()->Position().x) < HalfWidth()) add(multiplier.Get());
+            for (const auto& [label, text] : texts) add(label);
+            // The tire-mark icon beside them: the window draws sprites over labels.
+            const auto* icon = Find("HUD_DRIFT_COMBO")->GetComponent<engine::Sprite>();
+            const engine::Rect local = icon->LocalRect();
+            const engine::Vector3 at = icon->GetTransform()->Position();
+            drawn.emplace_back("tire-mark icon",
+                               engine::Bounds(at + engine::Vector3(local.Center().x, local.Center().y, 0.0f),
+                                              engine::Vector3(local.width, local.height, 0.0f)));
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+                for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                    const engine::Bounds &a = drawn[i].second, &c = drawn[j].second;
+                    const bool apart = a.Max().x <= c.Min().x || c.Max().x <= a.Min().x || a.Max().y <= c.Min().y ||
+                                       c.Max().y <= a.Min().y;
+                    EXPECT_TRUE(apart) << "\"" << drawn[i].first << "\" and \"" << drawn[j].first << "\" overlap";
+                }
+            shown[b]->SetState(ComboSlider::eState::None);
+            shown.back()->SetState(ComboSlider::eState::None);
         }
     }
 }

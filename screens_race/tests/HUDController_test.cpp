@@ -170,6 +170,8 @@ TEST_F(RaceDisplayTest, TheCountDownRunsOnTheGameClockAndStartsTheRaceOnce) {
         const char* copy = step == 0 ? "goPrefab(Clone)" : "countDownPrefab(Clone)";
         seen.push_back({engine::Time::GameTime() - t0, Caption(hud)->Text(),
                         GameObject::Find(copy) ? (step == 0 ? "GO" : "number") : "none"});
+        // The scorer hides its drift caption when it starts; each step shows it.
+        EXPECT_FALSE(Caption(hud)->IsHidden()) << "step " << step;
     };
     const float t0 = engine::Time::GameTime();
     hud->StartCountDown();

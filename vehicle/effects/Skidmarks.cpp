@@ -80,6 +80,8 @@ void Skidmarks::SetMaxMarks(int value) {
     uvs.assign(corners, engine::Vector2());
     triangles.assign(static_cast<std::size_t>(marks) * 6, 0);
     skidmarks.assign(static_cast<std::size_t>(marks), MarkSection());
+    m_sectionStamps.assign(static_cast<std::size_t>(marks), 0);
+    m_laid.assign(static_cast<std::size_t>(marks), LaidSegment());
 }
 
 int Skidmarks::AddSkidMark(const Vector3& pos, const Vector3& normal, float intensity, int lastIndex) {
@@ -97,6 +99,7 @@ int Skidmarks::AddSkidMark(const Vector3& pos, const Vector3& normal, float inte
     curr.normal = normal;
     curr.intensity = intensity;
     curr.lastIndex = lastIndex;
+    m_sectionStamps[static_cast<std::size_t>(Slot(numMarks, maxMarks))] = ++m_stamp;
     if (lastIndex != -1) {
         MarkSection& last = skidmarks[static_cast<std::size_t>(Slot(lastIndex, maxMarks))];
         const Vector3 across = Vector3::Cross(curr.pos - last.pos, normal).Normalized();
@@ -110,6 +113,7 @@ int Skidmarks::AddSkidMark(const Vector3& pos, const Vector3& normal, float inte
             last.tangent = curr.tangent;
             last.posl = curr.posl;
             last.posr = curr.posr;
+            m_sectionStamps[static_cast<std::size_t>(Slot(lastIndex, maxMarks))] = m_stamp;
         }
     }
     updated = true;
@@ -133,7 +137,21 @@ void Skidmarks::Rebuild() {
     for (int i = 0; i < count; ++i) {
         const MarkSection& curr = skidmarks[static_cast<std::size_t>(i)];
         if (curr.lastIndex == -1 || curr.lastIndex <= oldest) continue;
-        const MarkSection& last = skidmarks[static_cast<std::size_t>(Slot(curr.lastIndex, maxMarks))];
+        const std::size_t lastSlot = static_cast<std::size_t>(Slot(curr.lastIndex, maxMarks));
+        const MarkSection& last = skidmarks[lastSlot];
+        float fade = 1.0f;
+        if (curr.lastIndex < oldest + fadeLength)
+            fade = static_cast<float>(curr.lastIndex - oldest) / static_cast<float>(fadeLength);
+        // A new mark changes one or two sections and, in a full ring, the fade of the oldest
+        // fifth; a place that holds the same two sections, unchanged, at the same fade keeps
+        // what it holds.
+        LaidSegment& laid = m_laid[static_cast<std::size_t>(segment)];
+        const LaidSegment wanted{i, m_sectionStamps[static_cast<std::size_t>(i)], m_sectionStamps[lastSlot], fade};
+        if (laid == wanted) {
+            ++segment;
+            continue;
+        }
+        laid = wanted;
         const std::size_t v = static_cast<std::size_t>(segment) * 4;
         vertices[v] = last.posl;
         vertices[v + 1] = last.posr;
@@ -147,9 +165,6 @@ void Skidmarks::Rebuild() {
         tangents[v + 1] = last.tangent;
         tangents[v + 2] = curr.tangent;
         tangents[v + 3] = curr.tangent;
-        float fade = 1.0f;
-        if (curr.lastIndex < oldest + fadeLength)
-            fade = static_cast<float>(curr.lastIndex - oldest) / static_cast<float>(fadeLength);
         colors[v] = engine::Color(0.0f, 0.0f, 0.0f, last.intensity * fade);
         colors[v + 1] = colors[v];
         colors[v + 2] = engine::Color(0.0f, 0.0f, 0.0f, curr.intensity * fade);

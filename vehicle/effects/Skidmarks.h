@@ -17,6 +17,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -108,4 +109,17 @@ private:
     bool updated = false;
     int lastNumMarksA = 0;
     int lastNumMarksB = 0;
+    /// What a segment place of the arrays was last written from: the ring slot of its mark,
+    /// the change stamps of that mark's and its predecessor's sections, and its fade.
+    struct LaidSegment {
+        int slot = -1;
+        std::uint64_t currStamp = 0;
+        std::uint64_t lastStamp = 0;
+        float fade = 0.0f;
+        bool operator==(const LaidSegment&) const = default;
+    };
+    /// Per ring slot, the stamp of its section's last change (0: never written).
+    std::vector<std::uint64_t> m_sectionStamps;
+    std::vector<LaidSegment> m_laid;
+    std::uint64_t m_stamp = 0;
 };

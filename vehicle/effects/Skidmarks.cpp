@@ -17,22 +17,20 @@ constexpr int kInitialMarks = 256;
 /// Ring slot of mark `index` (0 and above).
 int Slot(int index, int size) { return index % size; }
 
-/// The box around `points` (not empty). Plain comparisons, unlike Mesh::RecalculateBounds:
-/// they vectorise, and the rebuild runs every frame with new marks.
-engine::Bounds BoundsOf(const std::vector<Vector3>& points) {
-    Vector3 low = points.front();
-    Vector3 high = low;
-    for (const Vector3& p : points) {
-        low.x = p.x < low.x ? p.x : low.x;
-        low.y = p.y < low.y ? p.y : low.y;
-        low.z = p.z < low.z ? p.z : low.z;
-        high.x = p.x > high.x ? p.x : high.x;
-        high.y = p.y > high.y ? p.y : high.y;
-        high.z = p.z > high.z ? p.z : high.z;
+/// Segment places per block of the bounds: a rebuild measures again only the blocks it wrote.
+constexpr int kBoundsBlock = 16;
+
+/// Widens `low`..`high` by the points `from`..`to`. Plain comparisons, unlike
+/// Mesh::RecalculateBounds: they vectorise.
+void Widen(const Vector3* from, const Vector3* to, Vector3& low, Vector3& high) {
+    for (const Vector3* p = from; p != to; ++p) {
+        low.x = p->x < low.x ? p->x : low.x;
+        low.y = p->y < low.y ? p->y : low.y;
+        low.z = p->z < low.z ? p->z : low.z;
+        high.x = p->x > high.x ? p->x : high.x;
+        high.y = p->y > high.y ? p->y : high.y;
+        high.z = p->z > high.z ? p->z : high.z;
     }
-    engine::Bounds bounds;
-    bounds.SetMinMax(low, high);
-    return bounds;
 }
 
 } // namespace
@@ -82,6 +80,10 @@ void Skidmarks::SetMaxMarks(int value) {
     skidmarks.assign(static_cast<std::size_t>(marks), MarkSection());
     m_sectionStamps.assign(static_cast<std::size_t>(marks), 0);
     m_laid.assign(static_cast<std::size_t>(marks), LaidSegment());
+    const std::size_t blocks = static_cast<std::size_t>((marks + kBoundsBlock - 1) / kBoundsBlock);
+    m_blockLow.assign(blocks, Vector3());
+    m_blockHigh.assign(blocks, Vector3());
+    m_blockWritten.assign(blocks, 1);
 }
 
 int Skidmarks::AddSkidMark(const Vector3& pos, const Vector3& normal, float intensity, int lastIndex) {
@@ -120,6 +122,26 @@ int Skidmarks::AddSkidMark(const Vector3& pos, const Vector3& normal, float inte
     return numMarks++;
 }
 
+engine::Bounds Skidmarks::MeasureBounds() {
+    // The box around every corner of the arrays, places past this rebuild's segments too.
+    const std::size_t corners = vertices.size();
+    const std::size_t perBlock = static_cast<std::size_t>(kBoundsBlock) * 4;
+    for (std::size_t b = 0; b < m_blockWritten.size(); ++b) {
+        if (!m_blockWritten[b]) continue;
+        m_blockWritten[b] = 0;
+        const Vector3* from = vertices.data() + b * perBlock;
+        const Vector3* to = vertices.data() + std::min(corners, (b + 1) * perBlock);
+        m_blockLow[b] = m_blockHigh[b] = *from;
+        Widen(from, to, m_blockLow[b], m_blockHigh[b]);
+    }
+    Vector3 low = m_blockLow.front(), high = m_blockHigh.front();
+    Widen(m_blockLow.data(), m_blockLow.data() + m_blockLow.size(), low, high);
+    Widen(m_blockHigh.data(), m_blockHigh.data() + m_blockHigh.size(), low, high);
+    engine::Bounds bounds;
+    bounds.SetMinMax(low, high);
+    return bounds;
+}
+
 const Skidmarks::MarkSection& Skidmarks::Section(int index) const {
     return skidmarks[static_cast<std::size_t>(Slot(std::max(index, 0), maxMarks))];
 }
@@ -152,6 +174,7 @@ void Skidmarks::Rebuild() {
             continue;
         }
         laid = wanted;
+        m_blockWritten[static_cast<std::size_t>(segment / kBoundsBlock)] = 1;
         const std::size_t v = static_cast<std::size_t>(segment) * 4;
         vertices[v] = last.posl;
         vertices[v + 1] = last.posr;
@@ -202,7 +225,7 @@ void Skidmarks::Rebuild() {
     mesh->triangles = triangles;
     mesh->colors = colors;
     mesh->uv = uvs;
-    mesh->bounds = BoundsOf(vertices);
+    mesh->bounds = MeasureBounds();
     // The lists were written directly: without the mark a window keeps drawing its first upload.
     mesh->MarkChanged();
     if (engine::MeshFilter* holder = m_meshFilter.Get()) holder->SetSharedMesh(mesh);

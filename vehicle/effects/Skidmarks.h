@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/data/Mesh.h"
 #include "engine/data/MeshFilter.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -122,4 +123,10 @@ private:
     std::vector<std::uint64_t> m_sectionStamps;
     std::vector<LaidSegment> m_laid;
     std::uint64_t m_stamp = 0;
+    /// The box around each block of segment places' corners, and whether a block was written
+    /// since it was measured.
+    std::vector<engine::Vector3> m_blockLow;
+    std::vector<engine::Vector3> m_blockHigh;
+    std::vector<unsigned char> m_blockWritten;
+    engine::Bounds MeasureBounds();
 };

@@ -151,6 +151,16 @@ TEST_F(SkidmarksTest, ARibbonRebuiltAfterEveryMarkHoldsWhatOneRebuildOfTheSameMa
     EXPECT_EQ(head(kept->colors, 4), head(fresh->colors, 4));
     EXPECT_EQ(head(kept->uv, 4), head(fresh->uv, 4));
     EXPECT_EQ(head(kept->triangles, 6), head(fresh->triangles, 6));
+    // The box holds every corner of the arrays (the rebuild measures only what it wrote).
+    Vector3 low = kept->vertices.front(), high = low;
+    for (const Vector3& corner : kept->vertices) {
+        low = Vector3::Min(low, corner);
+        high = Vector3::Max(high, corner);
+    }
+    engine::Bounds box;
+    box.SetMinMax(low, high);
+    EXPECT_EQ(kept->bounds.Min(), box.Min());
+    EXPECT_EQ(kept->bounds.Max(), box.Max());
 }
 
 TEST_F(SkidmarksTest, RebuildsAlternateBetweenTheTwoMeshesOnlyAfterNewMarks) {

@@ -165,17 +165,24 @@ void Skidmarks::Rebuild() {
         if (curr.lastIndex < oldest + fadeLength)
             fade = static_cast<float>(curr.lastIndex - oldest) / static_cast<float>(fadeLength);
         // A new mark changes one or two sections and, in a full ring, the fade of the oldest
-        // fifth; a place that holds the same two sections, unchanged, at the same fade keeps
-        // what it holds.
+        // fifth; a place that holds the same two sections, unchanged, keeps its corners, and at
+        // the same fade its colours too.
         LaidSegment& laid = m_laid[static_cast<std::size_t>(segment)];
         const LaidSegment wanted{i, m_sectionStamps[static_cast<std::size_t>(i)], m_sectionStamps[lastSlot], fade};
-        if (laid == wanted) {
+        const std::size_t v = static_cast<std::size_t>(segment) * 4;
+        const bool sameMarks = laid.SameMarks(wanted);
+        if (!sameMarks || laid.fade != fade) {
+            colors[v] = engine::Color(0.0f, 0.0f, 0.0f, last.intensity * fade);
+            colors[v + 1] = colors[v];
+            colors[v + 2] = engine::Color(0.0f, 0.0f, 0.0f, curr.intensity * fade);
+            colors[v + 3] = colors[v + 2];
+        }
+        laid = wanted;
+        if (sameMarks) {
             ++segment;
             continue;
         }
-        laid = wanted;
         m_blockWritten[static_cast<std::size_t>(segment / kBoundsBlock)] = 1;
-        const std::size_t v = static_cast<std::size_t>(segment) * 4;
         vertices[v] = last.posl;
         vertices[v + 1] = last.posr;
         vertices[v + 2] = curr.posl;
@@ -188,10 +195,6 @@ void Skidmarks::Rebuild() {
         tangents[v + 1] = last.tangent;
         tangents[v + 2] = curr.tangent;
         tangents[v + 3] = curr.tangent;
-        colors[v] = engine::Color(0.0f, 0.0f, 0.0f, last.intensity * fade);
-        colors[v + 1] = colors[v];
-        colors[v + 2] = engine::Color(0.0f, 0.0f, 0.0f, curr.intensity * fade);
-        colors[v + 3] = colors[v + 2];
         uvs[v] = engine::Vector2(0.0f, 0.0f);
         uvs[v + 1] = engine::Vector2(1.0f, 0.0f);
         uvs[v + 2] = engine::Vector2(0.0f, 1.0f);

@@ -117,7 +117,7 @@ private:
         std::uint64_t currStamp = 0;
         std::uint64_t lastStamp = 0;
         float fade = 0.0f;
-        bool operator==(const LaidSegment&) const = default;
+        bool SameMarks(const LaidSegment& o) const { return slot == o.slot && currStamp == o.currStamp && lastStamp == o.lastStamp; }
     };
     /// Per ring slot, the stamp of its section's last change (0: never written).
     std::vector<std::uint64_t> m_sectionStamps;

@@ -47,7 +47,8 @@ const AlignAfterLabel::LabelParts& PartsOf(const engine::SpriteText& label, Alig
     return parts;
 }
 
-Edges EdgesOf(const engine::SpriteText& label, AlignAfterLabel::LabelParts& cache) {
+/// `x`: the label's world position's x.
+Edges EdgesOf(const engine::SpriteText& label, float x, AlignAfterLabel::LabelParts& cache) {
     // Where a text mesh draws the label, its text controller may have wrapped and shrunk the
     // text: the renderer's bounds are the text as shown. Otherwise the sprite text's own layout;
     // the HUD's labels are not turned, so its local widths are world widths.
@@ -56,7 +57,6 @@ Edges EdgesOf(const engine::SpriteText& label, AlignAfterLabel::LabelParts& cach
     const engine::Renderer* renderer = parts.renderer.Get();
     if (mesh && renderer && mesh->HasLines()) {
         const engine::Bounds drawn = renderer->GetBounds();
-        const float x = label.GetTransform()->Position().x;
         return {drawn.Min().x - x, drawn.Max().x - x};
     }
     const engine::Rect rect = label.LocalRect();
@@ -82,11 +82,11 @@ void AlignAfterLabel::Reposition() {
     const engine::SpriteText* reference = referenceLabel.Get();
     const engine::SpriteText* label = OwnLabel();
     if (!reference || !label) return;
-    const Edges ref = EdgesOf(*reference, m_reference);
-    const Edges own = EdgesOf(*label, m_own);
     const float refX = reference->GetTransform()->Position().x;
     engine::Transform* transform = GetTransform();
     engine::Vector3 position = transform->Position();
+    const Edges ref = EdgesOf(*reference, refX, m_reference);
+    const Edges own = EdgesOf(*label, position.x, m_own);
     position.x = placeBefore ? refX + ref.left - offset - own.right : refX + ref.right + offset - own.left;
     transform->SetPosition(position);
 }

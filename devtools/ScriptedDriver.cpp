@@ -143,6 +143,15 @@ float DriverCourse::CurvatureAt(float s) const {
     return m_curvature.empty() ? 0.0f : std::fabs(m_curvature[Index(s)]);
 }
 
+float DriverCourse::CurvatureAt(float s, std::size_t& cursor) const {
+    if (m_curvature.empty()) return 0.0f;
+    // The distances along only rise: the last sample at or before `s` is the one Index finds.
+    if (cursor >= m_along.size()) cursor = Index(s);
+    else
+        while (cursor + 1 < m_along.size() && m_along[cursor + 1] <= s) ++cursor;
+    return std::fabs(m_curvature[cursor]);
+}
+
 std::size_t DriverCourse::Index(float s) const {
     const auto it = std::upper_bound(m_along.begin(), m_along.end(), s);
     if (it == m_along.begin()) return 0;
@@ -231,8 +240,9 @@ void ScriptedDriver::Drive() {
     // off loses on the way there; lift off above it, and the e-brake well above.
     float target = Mathf::Infinity;
     const float horizon = 20.0f + speed * speed / (2.0f * m_skill.liftOffDecel);
+    std::size_t ahead = DriverCourse::kNoCursor;
     for (float d = 0.0f; d <= horizon; d += 4.0f) {
-        const float corner = std::sqrt(m_skill.cornerGrip / std::max(m_course.CurvatureAt(m_along + d), 1e-5f));
+        const float corner = std::sqrt(m_skill.cornerGrip / std::max(m_course.CurvatureAt(m_along + d, ahead), 1e-5f));
         target = std::min(target, std::sqrt(corner * corner + 2.0f * m_skill.liftOffDecel * d));
     }
     const bool gas = speed < target;

@@ -59,6 +59,11 @@ public:
     engine::Vector3 PointAt(float s) const;
     /// Unsigned heading change per metre at `s`, radians per metre.
     float CurvatureAt(float s) const;
+    /// The same, walking on from `cursor`: a course sample left by a call for an `s` no
+    /// larger than this one (kNoCursor searches the whole course). Looks ahead along the
+    /// course without searching it again for each distance.
+    float CurvatureAt(float s, std::size_t& cursor) const;
+    static constexpr std::size_t kNoCursor = static_cast<std::size_t>(-1);
 
 private:
     std::size_t Index(float s) const;

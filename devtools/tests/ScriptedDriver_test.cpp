@@ -98,6 +98,20 @@ TEST_F(ScriptedDriverTest, TakesTheWheelOnlyWhileTheRaceRunsOrHasFinished) {
     Steps(400);
     EXPECT_GT(driver->Along(), 40.0f) << "four seconds along the course";
     EXPECT_LT(driver->Along(), driver->Course().Length());
+    {
+        // Looking ahead by walking the course finds what a search at each distance finds:
+        // before the start, on repeated and tiny steps, across the whole course and past its end.
+        const drift::content::DriverCourse& course = driver->Course();
+        std::size_t cursor = drift::content::DriverCourse::kNoCursor;
+        std::vector<float> distances = {-5.0f, 0.0f, 0.0f, 0.001f, 3.0f, 3.0f};
+        for (float s = 4.0f; s < course.Length() + 30.0f; s += 2.7f) distances.push_back(s);
+        for (const float s : distances) {
+            SCOPED_TRACE(s);
+            EXPECT_EQ(course.CurvatureAt(s, cursor), course.CurvatureAt(s));
+        }
+        cursor = drift::content::DriverCourse::kNoCursor;
+        EXPECT_EQ(course.CurvatureAt(driver->Along(), cursor), course.CurvatureAt(driver->Along())) << "a fresh walk";
+    }
 
     controller->gameCurrentState = GameState::GameFinished;
     car->SetSpeedUserGoal(0.25f);

@@ -98,6 +98,54 @@ TEST_F(AlignAfterLabelTest, LabelsDrawnByTextMeshesAlignByTheTextAsShown) {
     }
 }
 
+TEST_F(AlignAfterLabelTest, OneAlignerFollowsItsLabelsAsTheyGainAndLoseTextMeshesOrAreReplaced) {
+    // The aligner keeps what it found on its labels between calls; each change below must
+    // still show in the next place.
+    engine::SpriteText* reference =
+        MakeLabel("TEXT_MULTIPLIERTEXT", "MULTIPLIER", {2.0f, 1.0f, 0.0f}, engine::SpriteAnchor::MiddleLeft);
+    engine::SpriteText* label = MakeLabel("TEXT_MULTIPLIER", "X12", {0.0f, 3.0f, 0.0f}, engine::SpriteAnchor::MiddleLeft);
+    auto* align = label->GetGameObject()->AddComponent<AlignAfterLabel>();
+    align->referenceLabel = reference;
+    const auto ownLeft = [&] { return label->GetTransform()->Position().x + label->LocalRect().x; };
+    const auto spriteRight = [](const engine::SpriteText* text) {
+        return text->GetTransform()->Position().x + text->LocalRect().x + text->TotalWidth();
+    };
+    align->Reposition();
+    EXPECT_NEAR(ownLeft(), spriteRight(reference), 1e-4f) << "plain sprite texts";
+
+    // The reference gains a text mesh that shows a shorter text: the label follows the drawn text.
+    engine::GameObject* refObject = reference->GetGameObject();
+    const auto* drawn = refObject->AddComponent<engine::MeshRenderer>();
+    auto* mesh = refObject->AddComponent<engine::TextMesh>();
+    mesh->SetAnchor(engine::SpriteAnchor::MiddleLeft);
+    mesh->SetText("MU");
+    align->Reposition();
+    EXPECT_NEAR(ownLeft(), drawn->GetBounds().Max().x, 1e-4f) << "the reference's text mesh";
+    ASSERT_LT(drawn->GetBounds().Max().x, spriteRight(reference) - 0.1f);
+
+    // The text mesh goes again: back to the sprite text's layout.
+    engine::Object::DestroyImmediate(mesh);
+    align->Reposition();
+    EXPECT_NEAR(ownLeft(), spriteRight(reference), 1e-4f) << "the text mesh removed";
+
+    // Another label becomes the reference.
+    engine::SpriteText* other = MakeLabel("TEXT_OTHER", "A MUCH LONGER TEXT", {-4.0f, 1.0f, 0.0f}, engine::SpriteAnchor::MiddleLeft);
+    align->referenceLabel = other;
+    align->Reposition();
+    EXPECT_NEAR(ownLeft(), spriteRight(other), 1e-4f) << "a new reference";
+
+    // The reference is replaced by a label with a text mesh made in its stead.
+    engine::Object::DestroyImmediate(other->GetGameObject());
+    other = MakeLabel("TEXT_OTHER", "A MUCH LONGER TEXT", {-4.0f, 1.0f, 0.0f}, engine::SpriteAnchor::MiddleLeft);
+    const auto* otherDrawn = other->GetGameObject()->AddComponent<engine::MeshRenderer>();
+    auto* otherMesh = other->GetGameObject()->AddComponent<engine::TextMesh>();
+    otherMesh->SetAnchor(engine::SpriteAnchor::MiddleLeft);
+    otherMesh->SetText("A");
+    align->referenceLabel = other;
+    align->Reposition();
+    EXPECT_NEAR(ownLeft(), otherDrawn->GetBounds().Max().x, 1e-4f) << "a reference made where the old one was";
+}
+
 TEST_F(AlignAfterLabelTest, WhileInactiveOrWithoutAReferenceNothingMoves) {
     engine::SpriteText* reference =
         MakeLabel("REF", "MULTIPLIER", {2.0f, 1.0f, 0.0f}, engine::SpriteAnchor::MiddleLeft);

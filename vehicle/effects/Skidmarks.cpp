@@ -17,22 +17,20 @@ constexpr int kInitialMarks = 256;
 /// Ring slot of mark `index` (0 and above).
 int Slot(int index, int size) { return index % size; }
 
-/// The box around `points` (not empty). Plain comparisons, unlike Mesh::RecalculateBounds:
-/// they vectorise, and the rebuild runs every frame with new marks.
-engine::Bounds BoundsOf(const std::vector<Vector3>& points) {
-    Vector3 low = points.front();
-    Vector3 high = low;
-    for (const Vector3& p : points) {
-        low.x = p.x < low.x ? p.x : low.x;
-        low.y = p.y < low.y ? p.y : low.y;
-        low.z = p.z < low.z ? p.z : low.z;
-        high.x = p.x > high.x ? p.x : high.x;
-        high.y = p.y > high.y ? p.y : high.y;
-        high.z = p.z > high.z ? p.z : high.z;
+/// Segment places per block of the bounds: a rebuild measures again only the blocks it wrote.
+constexpr int kBoundsBlock = 16;
+
+/// Widens `low`..`high` by the points `from`..`to`. Plain comparisons, unlike
+/// Mesh::RecalculateBounds: they vectorise.
+void Widen(const Vector3* from, const Vector3* to, Vector3& low, Vector3& high) {
+    for (const Vector3* p = from; p != to; ++p) {
+        low.x = p->x < low.x ? p->x : low.x;
+        low.y = p->y < low.y ? p->y : low.y;
+        low.z = p->z < low.z ? p->z : low.z;
+        high.x = p->x > high.x ? p->x : high.x;
+        high.y = p->y > high.y ? p->y : high.y;
+        high.z = p->z > high.z ? p->z : high.z;
     }
-    engine::Bounds bounds;
-    bounds.SetMinMax(low, high);
-    return bounds;
 }
 
 } // namespace
@@ -80,6 +78,12 @@ void Skidmarks::SetMaxMarks(int value) {
     uvs.assign(corners, engine::Vector2());
     triangles.assign(static_cast<std::size_t>(marks) * 6, 0);
     skidmarks.assign(static_cast<std::size_t>(marks), MarkSection());
+    m_sectionStamps.assign(static_cast<std::size_t>(marks), 0);
+    m_laid.assign(static_cast<std::size_t>(marks), LaidSegment());
+    const std::size_t blocks = static_cast<std::size_t>((marks + kBoundsBlock - 1) / kBoundsBlock);
+    m_blockLow.assign(blocks, Vector3());
+    m_blockHigh.assign(blocks, Vector3());
+    m_blockWritten.assign(blocks, 1);
 }
 
 int Skidmarks::AddSkidMark(const Vector3& pos, const Vector3& normal, float intensity, int lastIndex) {
@@ -97,6 +101,7 @@ int Skidmarks::AddSkidMark(const Vector3& pos, const Vector3& normal, float inte
     curr.normal = normal;
     curr.intensity = intensity;
     curr.lastIndex = lastIndex;
+    m_sectionStamps[static_cast<std::size_t>(Slot(numMarks, maxMarks))] = ++m_stamp;
     if (lastIndex != -1) {
         MarkSection& last = skidmarks[static_cast<std::size_t>(Slot(lastIndex, maxMarks))];
         const Vector3 across = Vector3::Cross(curr.pos - last.pos, normal).Normalized();
@@ -110,10 +115,31 @@ int Skidmarks::AddSkidMark(const Vector3& pos, const Vector3& normal, float inte
             last.tangent = curr.tangent;
             last.posl = curr.posl;
             last.posr = curr.posr;
+            m_sectionStamps[static_cast<std::size_t>(Slot(lastIndex, maxMarks))] = m_stamp;
         }
     }
     updated = true;
     return numMarks++;
+}
+
+engine::Bounds Skidmarks::MeasureBounds() {
+    // The box around every corner of the arrays, places past this rebuild's segments too.
+    const std::size_t corners = vertices.size();
+    const std::size_t perBlock = static_cast<std::size_t>(kBoundsBlock) * 4;
+    for (std::size_t b = 0; b < m_blockWritten.size(); ++b) {
+        if (!m_blockWritten[b]) continue;
+        m_blockWritten[b] = 0;
+        const Vector3* from = vertices.data() + b * perBlock;
+        const Vector3* to = vertices.data() + std::min(corners, (b + 1) * perBlock);
+        m_blockLow[b] = m_blockHigh[b] = *from;
+        Widen(from, to, m_blockLow[b], m_blockHigh[b]);
+    }
+    Vector3 low = m_blockLow.front(), high = m_blockHigh.front();
+    Widen(m_blockLow.data(), m_blockLow.data() + m_blockLow.size(), low, high);
+    Widen(m_blockHigh.data(), m_blockHigh.data() + m_blockHigh.size(), low, high);
+    engine::Bounds bounds;
+    bounds.SetMinMax(low, high);
+    return bounds;
 }
 
 const Skidmarks::MarkSection& Skidmarks::Section(int index) const {
@@ -133,8 +159,30 @@ void Skidmarks::Rebuild() {
     for (int i = 0; i < count; ++i) {
         const MarkSection& curr = skidmarks[static_cast<std::size_t>(i)];
         if (curr.lastIndex == -1 || curr.lastIndex <= oldest) continue;
-        const MarkSection& last = skidmarks[static_cast<std::size_t>(Slot(curr.lastIndex, maxMarks))];
+        const std::size_t lastSlot = static_cast<std::size_t>(Slot(curr.lastIndex, maxMarks));
+        const MarkSection& last = skidmarks[lastSlot];
+        float fade = 1.0f;
+        if (curr.lastIndex < oldest + fadeLength)
+            fade = static_cast<float>(curr.lastIndex - oldest) / static_cast<float>(fadeLength);
+        // A new mark changes one or two sections and, in a full ring, the fade of the oldest
+        // fifth; a place that holds the same two sections, unchanged, keeps its corners, and at
+        // the same fade its colours too.
+        LaidSegment& laid = m_laid[static_cast<std::size_t>(segment)];
+        const LaidSegment wanted{i, m_sectionStamps[static_cast<std::size_t>(i)], m_sectionStamps[lastSlot], fade};
         const std::size_t v = static_cast<std::size_t>(segment) * 4;
+        const bool sameMarks = laid.SameMarks(wanted);
+        if (!sameMarks || laid.fade != fade) {
+            colors[v] = engine::Color(0.0f, 0.0f, 0.0f, last.intensity * fade);
+            colors[v + 1] = colors[v];
+            colors[v + 2] = engine::Color(0.0f, 0.0f, 0.0f, curr.intensity * fade);
+            colors[v + 3] = colors[v + 2];
+        }
+        laid = wanted;
+        if (sameMarks) {
+            ++segment;
+            continue;
+        }
+        m_blockWritten[static_cast<std::size_t>(segment / kBoundsBlock)] = 1;
         vertices[v] = last.posl;
         vertices[v + 1] = last.posr;
         vertices[v + 2] = curr.posl;
@@ -147,13 +195,6 @@ void Skidmarks::Rebuild() {
         tangents[v + 1] = last.tangent;
         tangents[v + 2] = curr.tangent;
         tangents[v + 3] = curr.tangent;
-        float fade = 1.0f;
-        if (curr.lastIndex < oldest + fadeLength)
-            fade = static_cast<float>(curr.lastIndex - oldest) / static_cast<float>(fadeLength);
-        colors[v] = engine::Color(0.0f, 0.0f, 0.0f, last.intensity * fade);
-        colors[v + 1] = colors[v];
-        colors[v + 2] = engine::Color(0.0f, 0.0f, 0.0f, curr.intensity * fade);
-        colors[v + 3] = colors[v + 2];
         uvs[v] = engine::Vector2(0.0f, 0.0f);
         uvs[v + 1] = engine::Vector2(1.0f, 0.0f);
         uvs[v + 2] = engine::Vector2(0.0f, 1.0f);
@@ -187,7 +228,7 @@ void Skidmarks::Rebuild() {
     mesh->triangles = triangles;
     mesh->colors = colors;
     mesh->uv = uvs;
-    mesh->bounds = BoundsOf(vertices);
+    mesh->bounds = MeasureBounds();
     // The lists were written directly: without the mark a window keeps drawing its first upload.
     mesh->MarkChanged();
     if (engine::MeshFilter* holder = m_meshFilter.Get()) holder->SetSharedMesh(mesh);

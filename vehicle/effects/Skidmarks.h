@@ -12,11 +12,13 @@
 #include "engine/core/Handle.h"
 #include "engine/data/Mesh.h"
 #include "engine/data/MeshFilter.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -108,4 +110,23 @@ private:
     bool updated = false;
     int lastNumMarksA = 0;
     int lastNumMarksB = 0;
+    /// What a segment place of the arrays was last written from: the ring slot of its mark,
+    /// the change stamps of that mark's and its predecessor's sections, and its fade.
+    struct LaidSegment {
+        int slot = -1;
+        std::uint64_t currStamp = 0;
+        std::uint64_t lastStamp = 0;
+        float fade = 0.0f;
+        bool SameMarks(const LaidSegment& o) const { return slot == o.slot && currStamp == o.currStamp && lastStamp == o.lastStamp; }
+    };
+    /// Per ring slot, the stamp of its section's last change (0: never written).
+    std::vector<std::uint64_t> m_sectionStamps;
+    std::vector<LaidSegment> m_laid;
+    std::uint64_t m_stamp = 0;
+    /// The box around each block of segment places' corners, and whether a block was written
+    /// since it was measured.
+    std::vector<engine::Vector3> m_blockLow;
+    std::vector<engine::Vector3> m_blockHigh;
+    std::vector<unsigned char> m_blockWritten;
+    engine::Bounds MeasureBounds();
 };

@@ -110,6 +110,59 @@ TEST_F(SkidmarksTest, AFullRingDropsSegmentsWhosePredecessorLeftAndFadesItsOldes
     EXPECT_EQ(mesh->vertices.size(), 256u * 4) << "the arrays go in at their full size";
 }
 
+TEST_F(SkidmarksTest, ARibbonRebuiltAfterEveryMarkHoldsWhatOneRebuildOfTheSameMarksWrites) {
+    // Two wheels' strips, some broken off and restarted, a transparent stretch and a strip
+    // start continued twice, well past a full ring: every rebuild keeps the places nothing
+    // changed, so any place it wrongly kept shows against a ribbon built in one go.
+    auto* other = engine::Object::Instantiate(engine::Resources::Load<engine::GameObject>("Prefabs/InGame/Skidmarker"))
+                      ->GetComponent<Skidmarks>();
+    ASSERT_NE(other, nullptr);
+    int left = -1, right = -1;
+    const auto add = [&](Skidmarks* to, int i) {
+        const float z = static_cast<float>(i) * 0.7f;
+        const float intensity = (i / 17) % 3 == 1 ? 0.0f : 0.3f + 0.01f * static_cast<float>(i % 50);
+        if (i % 41 == 0) left = -1;
+        if (i % 29 == 0) right = -1;
+        const bool twice = i % 97 == 5 && left != -1;
+        const int from = left;
+        left = to->AddSkidMark({-1.0f, 0.0f, z}, Vector3::up, intensity, left);
+        right = to->AddSkidMark({1.0f + 0.1f * static_cast<float>(i % 7), 0.0f, z}, Vector3::up, intensity, right);
+        if (twice) to->AddSkidMark({-2.0f, 0.0f, z}, Vector3::up, intensity, from);
+    };
+    for (int i = 0; i < 400; ++i) {
+        add(marks, i);
+        marks->Rebuild();
+    }
+    left = right = -1;
+    for (int i = 0; i < 400; ++i) add(other, i);
+    other->Rebuild();
+
+    const engine::Mesh* kept = marks->IsMeshANext() ? marks->MeshB() : marks->MeshA();
+    const engine::Mesh* fresh = other->MeshA();
+    const int segments = SegmentsFilledLast();
+    ASSERT_EQ(segments, other->SegmentsInA());
+    ASSERT_GT(segments, 200);
+    const auto head = [segments](const auto& list, int per) {
+        return std::vector(list.begin(), list.begin() + static_cast<long>(segments) * per);
+    };
+    EXPECT_EQ(head(kept->vertices, 4), head(fresh->vertices, 4));
+    EXPECT_EQ(head(kept->normals, 4), head(fresh->normals, 4));
+    EXPECT_EQ(head(kept->tangents, 4), head(fresh->tangents, 4));
+    EXPECT_EQ(head(kept->colors, 4), head(fresh->colors, 4));
+    EXPECT_EQ(head(kept->uv, 4), head(fresh->uv, 4));
+    EXPECT_EQ(head(kept->triangles, 6), head(fresh->triangles, 6));
+    // The box holds every corner of the arrays (the rebuild measures only what it wrote).
+    Vector3 low = kept->vertices.front(), high = low;
+    for (const Vector3& corner : kept->vertices) {
+        low = Vector3::Min(low, corner);
+        high = Vector3::Max(high, corner);
+    }
+    engine::Bounds box;
+    box.SetMinMax(low, high);
+    EXPECT_EQ(kept->bounds.Min(), box.Min());
+    EXPECT_EQ(kept->bounds.Max(), box.Max());
+}
+
 TEST_F(SkidmarksTest, RebuildsAlternateBetweenTheTwoMeshesOnlyAfterNewMarks) {
     auto* holder = marks->GetComponent<engine::MeshFilter>();
     const int last = Strip(3);

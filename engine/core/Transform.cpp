@@ -148,8 +148,12 @@ void Transform::DetachChildren() {
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
-    return m_parent ? m_parent->LocalToWorldMatrix() * local : local;
+    if (m_worldKnown && ChainUnchangedSince(this, m_worldStamp)) return m_world;
+    const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    m_world = m_parent ? m_parent->LocalToWorldMatrix() * local : local;
+    m_worldStamp = s_latestStamp;
+    m_worldKnown = true;
+    return m_world;
 }
 
 Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }

@@ -173,6 +173,12 @@ private:
     Vector3 m_readAngles = Vector3::zero;
     bool m_keepsReadAngles = false;
     std::uint64_t m_changeStamp = 0;
+    // The world matrix as last computed, and the latest stamp when it was: it holds while the
+    // chain up to the root has no later stamp, so a transform that stood still costs no
+    // matrix products however often its world pose is read.
+    mutable Matrix4x4 m_world;
+    mutable std::uint64_t m_worldStamp = 0;
+    mutable bool m_worldKnown = false;
     bool m_watched = false;
     /// Place in the list of changed watched transforms.
     std::uint32_t m_listIndex = kNotListed;

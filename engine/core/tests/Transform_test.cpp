@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -240,4 +241,51 @@ TEST_F(TransformTest, WatchedTransformsAreListedOnceWhenTheyOrTheirObjectChange)
     Object::DestroyImmediate(doomed->GetGameObject());
     Transform::TakeWatchedChanges(changed);
     EXPECT_EQ(changed, std::vector<Transform*>{child});
+}
+
+TEST_F(TransformTest, AWorldPoseReadAgainFollowsEveryChangeUpTheChain) {
+    child->SetParent(parent);
+    Transform* grandchild = GameObject::Create("grandchild")->GetTransform();
+    grandchild->SetParent(child);
+    grandchild->SetLocalPosition(Vector3(1, 2, 3));
+    Transform* stranger = GameObject::Create("stranger")->GetTransform();
+    stranger->SetPosition(Vector3(-5, 1, 0));
+
+    // The world matrix as the chain's local poses make it, with nothing kept between reads.
+    auto composed = [](const Transform* t) {
+        Matrix4x4 m = Matrix4x4::identity;
+        for (; t; t = t->GetParent())
+            m = Matrix4x4::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale()) * m;
+        return m;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"the root moves", [&] { parent->SetLocalPosition(Vector3(4, 0, -2)); }},
+        {"the root turns", [&] { parent->SetLocalRotation(Quaternion::Euler(10, 20, 30)); }},
+        {"the root scales", [&] { parent->SetLocalScale(Vector3(1, 3, 1)); }},
+        {"the middle moves", [&] { child->SetLocalPosition(Vector3(0, 7, 0)); }},
+        {"the transform itself turns", [&] { grandchild->SetLocalRotation(Quaternion::Euler(0, 45, 0)); }},
+        {"the middle gets another parent", [&] { child->SetParent(stranger, false); }},
+        {"the old root moves, off the chain now", [&] { parent->SetLocalPosition(Vector3(100, 0, 0)); }},
+        {"the new root moves", [&] { stranger->SetLocalPosition(Vector3(0, -3, 8)); }},
+        {"the middle becomes a root", [&] { child->SetParent(nullptr, false); }},
+    };
+    for (const Change& change : changes) {
+        (void)grandchild->LocalToWorldMatrix(); // read before the change, so a kept matrix exists
+        change.apply();
+        const Matrix4x4 expected = composed(grandchild);
+        const Matrix4x4 read = grandchild->LocalToWorldMatrix();
+        for (int c = 0; c < 4; ++c) {
+            const Vector4 r = read.GetColumn(c), e = expected.GetColumn(c);
+            EXPECT_NEAR(r.x, e.x, 1e-4f) << change.what << ", column " << c;
+            EXPECT_NEAR(r.y, e.y, 1e-4f) << change.what << ", column " << c;
+            EXPECT_NEAR(r.z, e.z, 1e-4f) << change.what << ", column " << c;
+            EXPECT_NEAR(r.w, e.w, 1e-4f) << change.what << ", column " << c;
+        }
+        EXPECT_TRUE(Near(grandchild->Position(), expected.MultiplyPoint3x4(Vector3::zero))) << change.what;
+    }
 }

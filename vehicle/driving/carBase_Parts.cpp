@@ -234,10 +234,10 @@ void carBase::UpdateWheels() {
     ReadWheelGround(true); // a note not read yet is of an older pose
     if (CanReadWheelRays()) {
         NoteWheelRays();
-    } else if (m_hasWheelColliders) {
+    } else {
         isAnyWheelGrounded = false;
         areRearWheelsGrounded = false;
-        switch (m_suspensionQuality) {
+        if (m_hasWheelColliders) switch (m_suspensionQuality) {
         case SuspensionQuality::none:
             isAnyWheelGrounded = true;
             areRearWheelsGrounded = true;
@@ -275,9 +275,6 @@ void carBase::UpdateWheels() {
             }
             break;
         }
-    } else {
-        isAnyWheelGrounded = false;
-        areRearWheelsGrounded = false;
     }
 
     // 4. Spin.
@@ -334,8 +331,8 @@ void carBase::ReadWheelGround(bool stepped) {
         if (cast) {
             engine::WheelHit wheelHit;
             if (wheel->GetGroundHit(wheelHit)) {
-                const engine::Collider* collider = wheelHit.collider.Get();
-                const engine::GameObject* object = collider ? collider->GetGameObject() : nullptr;
+                const engine::Collider* under = wheelHit.collider.Get();
+                const engine::GameObject* object = under ? under->GetGameObject() : nullptr;
                 const bool ground = object && ((GROUND_LAYER_MASK >> object->GetLayer()) & 1);
                 // The nearest hit beyond the car's reach leaves nothing within it; a nearer
                 // one that is not the ground may hide the ground behind it.
